@@ -249,9 +249,14 @@ private:
     // Where the last press on the editor picture was, in the shown picture's pixels.
     int MouseDownX = 0;
     int MouseDownY = 0;
-    // The editor tab's widgets, and the sheet's corners as shown and dragged there.
+    // The editor tab's widgets, the sheet's corners as shown and dragged there, and the crop edge
+    // being dragged.
     std::unique_ptr<EditorPanel> editorPanel_;
     SheetHandleDrag sheetDrag_;
+    CropEdgeDrag edgeDrag_;
+    // The crop edge under a point of the shown picture; none while the sheet's handles are shown,
+    // which show no crop bands.
+    std::optional<Edge> CropEdgeUnder(QPoint shown) const;
     // Whether the editor shows the sheet's handles on the unstraightened picture.
     bool ShowsSheetHandles(const TLisko& photo) const;
     void DrawEditorPicture(const TLisko& photo);
