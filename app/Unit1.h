@@ -184,6 +184,7 @@ public:
     QToolButton* sButtonNextPhoto;     // Alt+Right
     QScrollArea* sScrollBox1;
     QLabel* Image1;  // the editor's picture, exactly as large as its picture at the shown zoom
+    QLabel* sLabelCropEdge;  // the percentage of a crop edge being dragged
     QProgressBar* sProgressBar1;
 
     // The job buttons, beside the right-hand tabs.

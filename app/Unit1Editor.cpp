@@ -81,6 +81,7 @@ void TForm1::BuildEditorTab() {
     sButtonNextPhoto = panel.sButtonNextPhoto;
     sScrollBox1 = panel.sScrollBox1;
     Image1 = panel.Image1;
+    sLabelCropEdge = panel.sLabelCropEdge;
     Image1->installEventFilter(this);
     sTabSheet3->installEventFilter(this);
     sScrollBox1->viewport()->installEventFilter(this);
