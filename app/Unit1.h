@@ -184,6 +184,7 @@ public:
     QToolButton* sButtonNextPhoto;     // Alt+Right
     QScrollArea* sScrollBox1;
     QLabel* Image1;  // the editor's picture, exactly as large as its picture at the shown zoom
+    QLabel* sLabelCropEdge;  // the percentage of a crop edge being dragged
     QProgressBar* sProgressBar1;
 
     // The job buttons, beside the right-hand tabs.
@@ -249,9 +250,14 @@ private:
     // Where the last press on the editor picture was, in the shown picture's pixels.
     int MouseDownX = 0;
     int MouseDownY = 0;
-    // The editor tab's widgets, and the sheet's corners as shown and dragged there.
+    // The editor tab's widgets, the sheet's corners as shown and dragged there, and the crop edge
+    // being dragged.
     std::unique_ptr<EditorPanel> editorPanel_;
     SheetHandleDrag sheetDrag_;
+    CropEdgeDrag edgeDrag_;
+    // The crop edge under a point of the shown picture; none while the sheet's handles are shown,
+    // which show no crop bands.
+    std::optional<Edge> CropEdgeUnder(QPoint shown) const;
     // Whether the editor shows the sheet's handles on the unstraightened picture.
     bool ShowsSheetHandles(const TLisko& photo) const;
     void DrawEditorPicture(const TLisko& photo);

@@ -81,6 +81,7 @@ void TForm1::BuildEditorTab() {
     sButtonNextPhoto = panel.sButtonNextPhoto;
     sScrollBox1 = panel.sScrollBox1;
     Image1 = panel.Image1;
+    sLabelCropEdge = panel.sLabelCropEdge;
     Image1->installEventFilter(this);
     sTabSheet3->installEventFilter(this);
     sScrollBox1->viewport()->installEventFilter(this);
@@ -176,6 +177,8 @@ void TForm1::SelectPhoto(TLisko* photo) {
         sCheckBoxStraightView->setEnabled(photo->Straighten);
     }
     sheetDrag_.Drop();
+    edgeDrag_.Drop();
+    editorPanel_->HideCropEdge();
     CurrentPhoto = photo;
     ShowPhotoInEditor(photo);
 }
@@ -238,7 +241,9 @@ void TForm1::DrawEditorPicture(const TLisko& photo) {
     if (ShowsSheetHandles(photo)) {
         DrawSheetOverlay(shown, sheetDrag_.Corners(), ShownZoom());
     } else {
-        DrawCropOverlay(shown, CropAmounts(photo, shown.width(), shown.height()));
+        // While an edge is dragged, its band shows where the drag has it; the photo keeps its crop
+        // until the release.
+        DrawCropOverlay(shown, CropAmounts(edgeDrag_.Shown(photo), shown.width(), shown.height()));
     }
     ShowInEditor(shown);
 }
@@ -350,13 +355,28 @@ void TForm1::OnImageParamsChange() {
     ShowPrintPreview();
 }
 
+std::optional<Edge> TForm1::CropEdgeUnder(QPoint shown) const {
+    if (!CurrentPhoto || EditorBitmap.isNull() || ShowsSheetHandles(*CurrentPhoto)) return {};
+    return CropEdgeAt(*CurrentPhoto, PictureMapping(EditorBitmap.size(), ShownZoom()), shown);
+}
+
 void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {
     MouseDownX = x;
     MouseDownY = y;
     sheetDrag_.Drop();
+    edgeDrag_.Drop();
+    editorPanel_->HideCropEdge();
     const PictureMapping mapping(EditorBitmap.size(), ShownZoom());
+    // With the sheet's handles shown the picture has no crop bands: the left button is theirs.
     if (button == Qt::LeftButton && CurrentPhoto && ShowsSheetHandles(*CurrentPhoto)) {
         sheetDrag_.Grab(mapping.PointAt({x, y}), ShownZoom());
+        return;
+    }
+    // Otherwise a left press on a crop edge grabs it; anywhere else it starts scrolling.
+    if (button == Qt::LeftButton && CropEdgeUnder({x, y})) {
+        edgeDrag_.Grab(*CurrentPhoto, mapping, {x, y});
+        editorPanel_->ShowEdgeCursor(edgeDrag_.Dragged().edge);
+        editorPanel_->ShowCropEdge(edgeDrag_.Dragged(), {x, y});
         return;
     }
     if (button != Qt::RightButton || EditorBitmap.isNull() || !CurrentPhoto) return;
@@ -367,10 +387,20 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TForm1::Image1MouseMove(Qt::MouseButtons buttons, int x, int y) {
-    if (!(buttons & Qt::LeftButton)) return;
+    if (!(buttons & Qt::LeftButton)) {
+        editorPanel_->ShowEdgeCursor(CropEdgeUnder({x, y}));
+        return;
+    }
+    const PictureMapping mapping(EditorBitmap.size(), ShownZoom());
     if (sheetDrag_.Dragging() && CurrentPhoto) {
-        sheetDrag_.MoveTo(PictureMapping(EditorBitmap.size(), ShownZoom()).PointAt({x, y}));
+        sheetDrag_.MoveTo(mapping.PointAt({x, y}));
         DrawEditorPicture(*CurrentPhoto);
+        return;
+    }
+    // Only the screen's picture follows an edge; the photo changes once, on the release.
+    if (edgeDrag_.Dragging() && CurrentPhoto) {
+        if (edgeDrag_.MoveTo(*CurrentPhoto, mapping, {x, y})) DrawEditorPicture(*CurrentPhoto);
+        editorPanel_->ShowCropEdge(edgeDrag_.Dragged(), {x, y});
         return;
     }
     QScrollBar* horizontal = sScrollBox1->horizontalScrollBar();
@@ -380,7 +410,17 @@ void TForm1::Image1MouseMove(Qt::MouseButtons buttons, int x, int y) {
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton button) {
-    if (button != Qt::LeftButton || !sheetDrag_.Dragging() || !CurrentPhoto) return;
+    if (button != Qt::LeftButton || !CurrentPhoto) return;
+    if (edgeDrag_.Dragging()) {
+        editorPanel_->HideCropEdge();
+        const EdgeCrop crop = edgeDrag_.Release();
+        // The crop's field takes the percentage as if it were typed in, so its own handler writes
+        // the photo and redraws what a typed value redraws.
+        QSpinBox* field = editorPanel_->SpinOf(CropSetting(crop.edge));
+        if (field->value() != crop.percent) field->setValue(crop.percent);
+        return;
+    }
+    if (!sheetDrag_.Dragging()) return;
     try {
         CurrentPhoto->SetSheetCorners(
             sheetDrag_.Release(*CurrentPhoto, CurrentPhoto->WorkingSize()));

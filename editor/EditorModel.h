@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "editor/EditorGeometry.h"
 #include "photo/Lisko.h"
 #include "photo/PhotoSettings.h"
 #include "photo/Sheet.h"
@@ -25,6 +26,7 @@ public:
     explicit PictureMapping(QSize picture, double zoom = 1.0);
 
     QSize Picture() const { return picture_; }
+    double Zoom() const { return zoom_; }
     // The picture pixel under a point of the shown picture.
     QPoint PixelAt(QPoint shown) const;
     // The centre of what a shown pixel covers, in picture coordinates, kept on the picture: where
@@ -73,6 +75,46 @@ void CropAtClick(TLiskoData& photo, QPoint pixel, QSize picture);
 
 // The part of a picture of that size that the photo's crops keep.
 QRect KeptRect(const TLiskoData& photo, QSize picture);
+
+// How near to a crop edge a press grabs it, in pixels of the screen: the same at every zoom, as
+// the sheet's handles are.
+inline constexpr int kEdgeGrab = 6;
+
+// The crop field an edge's percentage is kept in.
+Setting CropSetting(Edge edge);
+
+// The crop edge a point of the shown picture is on: the inner edge of a crop band, or the
+// picture's own edge on a side without crop, the nearest within kEdgeGrab screen pixels. Each edge
+// runs as far as its band is drawn.
+std::optional<Edge> CropEdgeAt(const TLiskoData& photo, const PictureMapping& mapping,
+                               QPoint shown);
+
+// The crop an edge dragged to a point of the shown picture sets: the whole percent of the side
+// nearest to the picture pixel under the point, within the field's range and leaving some of the
+// picture between it and the opposite crop. It depends on that pixel alone, so the same point of
+// the picture gives the same crop at every zoom.
+int CropPercentAt(const TLiskoData& photo, Edge edge, const PictureMapping& mapping, QPoint shown);
+
+// A crop edge while the left button drags it. The photo keeps its crop until the drag is released;
+// meanwhile the editor shows the bands with the dragged percentage.
+class CropEdgeDrag {
+public:
+    // A press grabs the edge it is on.
+    bool Grab(const TLiskoData& photo, const PictureMapping& mapping, QPoint shown);
+    bool Dragging() const { return dragged_.has_value(); }
+    void Drop() { dragged_.reset(); }
+    // The grabbed edge follows the pointer; returns whether its percentage changed.
+    bool MoveTo(const TLiskoData& photo, const PictureMapping& mapping, QPoint shown);
+    // The edge and percentage being dragged; only while dragging.
+    const EdgeCrop& Dragged() const { return *dragged_; }
+    // The photo's crops with the dragged one in place, as the bands show them while dragging.
+    TLiskoData Shown(TLiskoData photo) const;
+    // Ends the drag: the crop the field is to take.
+    EdgeCrop Release();
+
+private:
+    std::optional<EdgeCrop> dragged_;
+};
 
 // The sheet's corners while the user sets them: shown on the turned picture, grabbed by their
 // handles, dragged, and handed back in the working copy's pixels.

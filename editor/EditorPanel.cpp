@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 namespace lisko {
 
@@ -72,6 +73,16 @@ QToolButton* RowButton(QWidget* parent, const char* name, const QString& caption
     return button;
 }
 
+// The caption of each crop's spin box, by Edge; the dragged edge's percentage is named the same.
+constexpr std::array<const char*, 4> kCropCaptions{"Слева", "Справа", "Сверху", "Снизу"};
+
+QString CropCaption(Edge edge) {
+    return QString::fromUtf8(kCropCaptions[static_cast<std::size_t>(edge)]);
+}
+
+// The dragged edge's percentage keeps this far from the pointer, clear of the cursor.
+constexpr int kCropEdgeOffset = 16;
+
 std::size_t Row(Setting setting) {
     return static_cast<std::size_t>(setting);
 }
@@ -103,13 +114,13 @@ EditorPanel::EditorPanel(QWidget* tab) : tab_(tab) {
 
     sGroupBox2 = GroupBox(tab, "sGroupBox2", QStringLiteral("Подрезка"), {224, 0, 185, 65});
     // The crop-left box has always started at 1; a photo's selection loads its own values.
-    sSpinEdit3 = SpinEdit(sGroupBox2, "sSpinEdit3", QStringLiteral("Слева"), {48, 16, 41, 21},
+    sSpinEdit3 = SpinEdit(sGroupBox2, "sSpinEdit3", CropCaption(Edge::Left), {48, 16, 41, 21},
                           Setting::CropLeft, 1);
-    sSpinEdit4 = SpinEdit(sGroupBox2, "sSpinEdit4", QStringLiteral("Справа"), {48, 40, 41, 21},
+    sSpinEdit4 = SpinEdit(sGroupBox2, "sSpinEdit4", CropCaption(Edge::Right), {48, 40, 41, 21},
                           Setting::CropRight, Describe(Setting::CropRight).defaultValue);
-    sSpinEdit5 = SpinEdit(sGroupBox2, "sSpinEdit5", QStringLiteral("Сверху"), {136, 16, 41, 21},
+    sSpinEdit5 = SpinEdit(sGroupBox2, "sSpinEdit5", CropCaption(Edge::Top), {136, 16, 41, 21},
                           Setting::CropTop, Describe(Setting::CropTop).defaultValue);
-    sSpinEdit6 = SpinEdit(sGroupBox2, "sSpinEdit6", QStringLiteral("Снизу"), {136, 40, 41, 21},
+    sSpinEdit6 = SpinEdit(sGroupBox2, "sSpinEdit6", CropCaption(Edge::Bottom), {136, 40, 41, 21},
                           Setting::CropBottom, Describe(Setting::CropBottom).defaultValue);
 
     sButton1 = new QPushButton(QStringLiteral("Применить\nко многим..."), tab);
@@ -137,7 +148,14 @@ EditorPanel::EditorPanel(QWidget* tab) : tab_(tab) {
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setToolTip(QStringLiteral("Левая кнопка  - прокрутка, правая - кадрирование"));
     Image1->setCursor(Qt::SizeAllCursor);
+    // The cursor follows the crop edges under the pointer before any button is pressed.
+    Image1->setMouseTracking(true);
     sScrollBox1->setWidget(Image1);
+    sLabelCropEdge = new QLabel(sScrollBox1->viewport());
+    sLabelCropEdge->setObjectName(QStringLiteral("sLabelCropEdge"));
+    sLabelCropEdge->setStyleSheet(QStringLiteral(
+        "QLabel { background: #ffffe1; color: black; border: 1px solid black; padding: 1px 4px }"));
+    sLabelCropEdge->hide();
 
     combos_[Row(Setting::Type)] = sComboBox2;
     combos_[Row(Setting::Rotation)] = sComboBox1;
@@ -159,6 +177,38 @@ ControlValues EditorPanel::Values() const {
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = spins_[i] ? spins_[i]->value() : combos_[i]->currentIndex();
     return values;
+}
+
+void EditorPanel::ShowEdgeCursor(std::optional<Edge> edge) {
+    if (!edge) {
+        Image1->setCursor(Qt::SizeAllCursor);
+    } else if (*edge == Edge::Left || *edge == Edge::Right) {
+        Image1->setCursor(Qt::SizeHorCursor);
+    } else {
+        Image1->setCursor(Qt::SizeVerCursor);
+    }
+}
+
+void EditorPanel::ShowCropEdge(const EdgeCrop& crop, QPoint at) {
+    sLabelCropEdge->setText(
+        QStringLiteral("%1 %2 %").arg(CropCaption(crop.edge).toLower()).arg(crop.percent));
+    sLabelCropEdge->adjustSize();
+    const QSize box = sScrollBox1->viewport()->size();
+    const QSize label = sLabelCropEdge->size();
+    const QPoint pointer = Image1->mapTo(sScrollBox1->viewport(), at);
+    // Below and right of the pointer, or on its other side where the box ends.
+    int x = pointer.x() + kCropEdgeOffset;
+    if (x + label.width() > box.width()) x = pointer.x() - kCropEdgeOffset - label.width();
+    int y = pointer.y() + kCropEdgeOffset;
+    if (y + label.height() > box.height()) y = pointer.y() - kCropEdgeOffset - label.height();
+    sLabelCropEdge->move(std::clamp(x, 0, std::max(0, box.width() - label.width())),
+                         std::clamp(y, 0, std::max(0, box.height() - label.height())));
+    sLabelCropEdge->show();
+    sLabelCropEdge->raise();
+}
+
+void EditorPanel::HideCropEdge() {
+    sLabelCropEdge->hide();
 }
 
 void EditorPanel::Show(const ControlValues& values) {

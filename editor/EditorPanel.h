@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <array>
+#include <optional>
 
 #include "editor/EditorModel.h"
 
@@ -29,6 +31,16 @@ public:
     // The values of the controls, and loading them with a photo's.
     ControlValues Values() const;
     void Show(const ControlValues& values);
+    // The spin box of a setting that has one.
+    QSpinBox* SpinOf(Setting setting) const { return spins_[static_cast<std::size_t>(setting)]; }
+
+    // The pointer over the picture shows the way a crop edge under it moves, else the way the
+    // left button scrolls.
+    void ShowEdgeCursor(std::optional<Edge> edge);
+    // The percentage of a crop edge being dragged, beside the pointer at `at` (a point of Image1),
+    // kept inside the box; hidden once the drag ends.
+    void ShowCropEdge(const EdgeCrop& crop, QPoint at);
+    void HideCropEdge();
 
     QGroupBox* sGroupBox1;             // "Изображение"
     QComboBox* sComboBox2;             // type
@@ -53,6 +65,7 @@ public:
     QToolButton* sButtonNextPhoto;  // the next one
     QScrollArea* sScrollBox1;
     QLabel* Image1;
+    QLabel* sLabelCropEdge;  // "слева 12 %" while an edge is dragged
 
 private:
     QWidget* tab_;

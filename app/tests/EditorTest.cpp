@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "app/tests/WindowFixture.h"
 #include "app/tests/WindowTestMain.h"
 #include "editor/AndShrinkImage.h"
+#include "editor/EditorGeometry.h"
 #include "raster/Jpeg.h"
 #include "testsupport/FakeDialogs.h"
 #include "testsupport/TestRaster.h"
@@ -240,6 +242,99 @@ private slots:
         QCoreApplication::sendEvent(Form().Image1, &move);
         QCOMPARE(horizontal->value(), 50);
         QCOMPARE(vertical->value(), 40);
+    }
+
+    // A crop edge dragged with the left button changes only the screen's picture, with the
+    // percentage beside the pointer, until the release; then its field takes the value once, as if
+    // typed: the same crop, thumbnail and preview as typing it, and nothing rendered anew, since a
+    // crop reuses the editor's rendering.
+    void edgeDragWritesItsFieldOnceAsTypingDoes() {
+        AddPhotos(1);
+        Select(0);
+        Form().resize(1600, 1800);  // the preview page and the picture, whole
+        Form().sSpinEdit3->setValue(5);
+        const qint64 rendering = Form().EditorBitmap.cacheKey();
+        const QImage thumbnail = Photo(0).Thumbnail;
+        const qint64 preview = Form().Image2->pixmap().cacheKey();
+        QSignalSpy typed(Form().sSpinEdit3, &QSpinBox::valueChanged);
+        QLabel* percentage = Form().sLabelCropEdge;
+        QVERIFY(!percentage->isVisible());
+
+        QTest::mousePress(Form().Image1, Qt::LeftButton, {}, QPoint(51, 700));
+        QVERIFY(percentage->isVisible());
+        QCOMPARE(percentage->text(), QStringLiteral("слева 5 %"));
+        for (const int x : {80, 140, 121}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, 720),
+                             Form().Image1->mapToGlobal(QPointF(x, 720)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(Form().Image1, &move);
+        }
+        QCOMPARE(percentage->text(), QStringLiteral("слева 12 %"));
+        // The band shows where the edge is going; the photo and all made from it wait.
+        QCOMPARE(Shown().pixel(119, 700), qRgb(0, 0, 0));
+        QCOMPARE(Shown().pixel(100, 700), qRgb(255, 255, 255));
+        QCOMPARE(Photo(0).CropLeft, 5);
+        QCOMPARE(typed.count(), 0);
+        QCOMPARE(Photo(0).Thumbnail, thumbnail);
+        QCOMPARE(Form().Image2->pixmap().cacheKey(), preview);
+        QCOMPARE(Form().sScrollBox1->horizontalScrollBar()->value(), 0);
+
+        QTest::mouseRelease(Form().Image1, Qt::LeftButton, {}, QPoint(121, 720));
+        QVERIFY(!percentage->isVisible());
+        QCOMPARE(typed.count(), 1);
+        QCOMPARE(Photo(0).CropLeft, 12);
+        QCOMPARE(Form().sSpinEdit3->value(), 12);
+        QCOMPARE(Form().EditorBitmap.cacheKey(), rendering);
+        QVERIFY(Form().Image2->pixmap().cacheKey() != preview);
+        const QImage dragged = Photo(0).Thumbnail;
+        const QImage draggedPage = Form().Image2->pixmap().toImage();
+        QImage bands = Form().EditorBitmap.copy();
+        DrawCropOverlay(bands, CropAmounts(Photo(0), bands.width(), bands.height()));
+        QCOMPARE(Shown(), bands.convertToFormat(Shown().format()));
+
+        // Typed in, the value gives the very same.
+        Form().sSpinEdit3->setValue(5);
+        Form().sSpinEdit3->setValue(12);
+        QCOMPARE(Photo(0).Thumbnail, dragged);
+        QCOMPARE(Form().Image2->pixmap().toImage(), draggedPage);
+
+        // A drag that ends where it started writes nothing.
+        typed.clear();
+        QTest::mousePress(Form().Image1, Qt::LeftButton, {}, QPoint(121, 700));
+        QTest::mouseRelease(Form().Image1, Qt::LeftButton, {}, QPoint(121, 700));
+        QCOMPARE(typed.count(), 0);
+        QCOMPARE(Photo(0).CropLeft, 12);
+    }
+
+    // Over a crop edge the cursor shows the way it moves; elsewhere, that the picture scrolls.
+    void cursorShowsTheEdgeUnderThePointer_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("left band's edge") << QPoint(102, 700) << int{Qt::SizeHorCursor};
+        QTest::newRow("picture's right edge") << QPoint(997, 700) << int{Qt::SizeHorCursor};
+        QTest::newRow("top band's edge") << QPoint(500, 148) << int{Qt::SizeVerCursor};
+        QTest::newRow("picture's bottom edge") << QPoint(500, 1499) << int{Qt::SizeVerCursor};
+        QTest::newRow("middle") << QPoint(500, 700) << int{Qt::SizeAllCursor};
+        QTest::newRow("inside the left band") << QPoint(50, 700) << int{Qt::SizeAllCursor};
+    }
+
+    void cursorShowsTheEdgeUnderThePointer() {
+        QFETCH(QPoint, at);
+        QFETCH(int, shape);
+        AddPhotos(1);
+        Select(0);
+        Form().sSpinEdit3->setValue(10);
+        Form().sSpinEdit5->setValue(10);
+        const auto hover = [this](QPoint point) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(point),
+                             Form().Image1->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(Form().Image1, &move);
+        };
+        hover(at);
+        QCOMPARE(static_cast<int>(Form().Image1->cursor().shape()), shape);
+        hover(QPoint(500, 700));
+        QCOMPARE(Form().Image1->cursor().shape(), Qt::SizeAllCursor);
     }
 
     void opposingCropsOfFiftyAreRefused() {

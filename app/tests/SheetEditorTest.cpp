@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "app/Program.h"
 #include "app/tests/WindowFixture.h"
 #include "app/tests/WindowTestMain.h"
+#include "editor/EditorModel.h"
 #include "editor/SheetHandles.h"
 #include "editor/Unit2.h"
 #include "photo/Sheet.h"
@@ -185,6 +187,37 @@ private slots:
         Drag(QPoint(600, 800), QPoint(600, 740));
         QCOMPARE(vertical->value(), 60);
         QCOMPARE(*Photo(0).SheetCorners, old);
+    }
+
+    // While the handles are shown the picture has no crop bands and the left button is theirs; with
+    // "Результат" the bands are back and their edges drag again.
+    void handlesLeaveNoCropEdgeToDrag() {
+        AddPhotos({QStringLiteral("plain_desk")});
+        Select(0);
+        Form().sSpinEdit3->setValue(10);
+        Form().sCheckBoxStraighten->click();
+        const QSize shown = Shown().size();
+        const QPoint edge(shown.width() / 10, shown.height() / 2);
+        const auto hover = [this](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at),
+                             Form().Image1->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(Form().Image1, &move);
+        };
+        hover(edge);
+        QCOMPARE(Form().Image1->cursor().shape(), Qt::SizeAllCursor);
+        Drag(edge, edge + QPoint(60, 0));
+        QCOMPARE(Photo(0).CropLeft, 10);
+        QCOMPARE(Form().sSpinEdit3->value(), 10);
+
+        Form().sCheckBoxStraightView->click();
+        const QPoint band(KeptRect(Photo(0), Form().EditorBitmap.size()).left(),
+                          Shown().height() / 2);
+        hover(band);
+        QCOMPARE(Form().Image1->cursor().shape(), Qt::SizeHorCursor);
+        Drag(band, QPoint(Shown().width() / 5, band.y()));
+        QCOMPARE(Photo(0).CropLeft, 20);
+        QCOMPARE(Form().sSpinEdit3->value(), 20);
     }
 
     void aCornerDraggedAcrossTheSheetIsRefused() {

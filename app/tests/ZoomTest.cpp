@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <array>
+#include <cmath>
 #include <optional>
 
 #include "app/Program.h"
@@ -101,10 +103,40 @@ private:
     }
 
     // The zooms of the tables: 0 stands for "По размеру".
+    static constexpr std::array kTableZooms{25, 50, 67, 100, 150, 400, 0};
+
     static void AddZoomRows(const char* point, const QPointF& share) {
-        for (const int percent : {25, 50, 67, 100, 150, 400, 0}) {
+        for (const int percent : kTableZooms) {
             QTest::addRow("%s at %d %%", point, percent) << percent << share;
         }
+    }
+
+    // The crop field of each edge, as the window names them.
+    QSpinBox* Field(Edge edge) {
+        const std::array fields{Form().sSpinEdit3, Form().sSpinEdit4, Form().sSpinEdit5,
+                                Form().sSpinEdit6};
+        return fields[static_cast<std::size_t>(edge)];
+    }
+
+    // A point of the shown picture on a crop edge of the current photo: on the band's inner edge,
+    // or just inside the picture's own edge where that side has no crop.
+    QPoint EdgePoint(Edge edge) {
+        const double zoom = Form().ShownZoom();
+        const QRect kept = KeptRect(*Form().CurrentPhoto, Form().EditorBitmap.size());
+        const auto at = [zoom](int pixels) { return static_cast<int>(std::lround(pixels * zoom)); };
+        const int middleX = at(kept.left() + kept.width() / 2);
+        const int middleY = at(kept.top() + kept.height() / 2);
+        switch (edge) {
+            case Edge::Left:
+                return {at(kept.left()), middleY};
+            case Edge::Right:
+                return {at(kept.left() + kept.width()) - 1, middleY};
+            case Edge::Top:
+                return {middleX, at(kept.top())};
+            case Edge::Bottom:
+                return {middleX, at(kept.top() + kept.height()) - 1};
+        }
+        return {};
     }
 
 private slots:
@@ -188,6 +220,66 @@ private slots:
         QCOMPARE(Crops(Photo(0)), Crops(Photo(1)));
         QCOMPARE(Photo(0).Thumbnail, Photo(1).Thumbnail);
         QCOMPARE(Photo(0).Render(false), Photo(1).Render(false));
+    }
+
+    // A crop edge dragged at a zoom sets the crop that dragging it to the pixel the pointer shows
+    // sets at 1:1, from the band's edge or, without a crop, the picture's own; nothing scrolls.
+    void edgeDragActsOnTheShownPixel_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<int>("crop");       // the photo's crop on that side before the drag
+        QTest::addColumn<QPointF>("share");  // of the shown picture, where the edge goes
+        const struct {
+            const char* name;
+            Edge edge;
+            int crop;
+            QPointF share;
+        } edges[] = {{"left band", Edge::Left, 10, {0.23, 0.4}},
+                     {"right edge", Edge::Right, 0, {0.71, 0.55}},
+                     {"top edge", Edge::Top, 0, {0.3, 0.17}},
+                     {"bottom band", Edge::Bottom, 6, {0.6, 0.88}}};
+        for (const auto& row : edges) {
+            for (const int percent : kTableZooms) {
+                QTest::addRow("%s at %d %%", row.name, percent)
+                    << percent << static_cast<int>(row.edge) << row.crop << row.share;
+            }
+        }
+    }
+
+    void edgeDragActsOnTheShownPixel() {
+        QFETCH(int, percent);
+        QFETCH(int, edge);
+        QFETCH(int, crop);
+        QFETCH(QPointF, share);
+        const auto side = static_cast<Edge>(edge);
+        AddPhotos({QStringLiteral("twin_a.jpg"), QStringLiteral("twin_b.jpg")});
+        for (const int i : {0, 1}) {
+            Select(i);
+            Field(side)->setValue(crop);
+        }
+        Select(0);
+        ZoomTo(percent);
+        const QSize shown = Shown();
+        const QPoint to(static_cast<int>(shown.width() * share.x()),
+                        static_cast<int>(shown.height() * share.y()));
+        QScrollBar* horizontal = Form().sScrollBox1->horizontalScrollBar();
+        QScrollBar* vertical = Form().sScrollBox1->verticalScrollBar();
+        const QPoint scrolled(horizontal->value(), vertical->value());
+        Drag(EdgePoint(side), to);
+        QCOMPARE(QPoint(horizontal->value(), vertical->value()), scrolled);
+        const int field = Photo(0).*Describe(CropSetting(side)).field;
+        QVERIFY2(field != crop, "the drag cropped nothing");
+        QCOMPARE(Field(side)->value(), field);
+        QCOMPARE(Form().EditorBitmap, Photo(0).Render(false));
+
+        const QPoint pixel =
+            PictureMapping(Form().EditorBitmap.size(), Form().ShownZoom()).PixelAt(to);
+        ZoomTo(100);
+        Select(1);
+        Drag(EdgePoint(side), pixel);
+        QCOMPARE(Crops(Photo(0)), Crops(Photo(1)));
+        QCOMPARE(Photo(0).Thumbnail, Photo(1).Thumbnail);
+        QCOMPARE(Photo(0).Render(true), Photo(1).Render(true));
     }
 
     // A sheet corner dragged at a zoom lands on the picture point the pointer shows.

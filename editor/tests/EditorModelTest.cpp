@@ -123,6 +123,92 @@ TEST(EditorCropBands, KeepTheMiddle) {
     EXPECT_EQ(KeptRect(TLiskoData(), {1000, 1500}), QRect(0, 0, 1000, 1500));
 }
 
+struct EdgeDragCase {
+    const char* name;
+    double zoom;
+    int left, right, top, bottom;  // the photo's crops before the drag
+    QPoint press;                  // on the shown picture
+    std::optional<Edge> edge;      // the edge the press grabs
+    QPoint to;                     // where the pointer is dragged
+    int percent;                   // the crop the drag ends at
+};
+
+class CropEdgeDragOn : public ::testing::TestWithParam<EdgeDragCase> {};
+
+// A 1000 x 1500 picture. A press within reach of a band's inner edge, or of the picture's edge on
+// a side without crop, grabs the nearest one; the drag snaps to the whole percent nearest the
+// pointer, kept within the field's range and short of the opposite crop. The photo keeps its crop
+// until the release hands the new one back.
+TEST_P(CropEdgeDragOn, GrabsSnapsAndClamps) {
+    const EdgeDragCase& c = GetParam();
+    TLiskoData photo;
+    photo.CropLeft = c.left;
+    photo.CropRight = c.right;
+    photo.CropTop = c.top;
+    photo.CropBottom = c.bottom;
+    const TLiskoData before = photo;
+    const PictureMapping mapping(QSize(1000, 1500), c.zoom);
+    EXPECT_EQ(CropEdgeAt(photo, mapping, c.press), c.edge);
+
+    CropEdgeDrag drag;
+    ASSERT_EQ(drag.Grab(photo, mapping, c.press), c.edge.has_value());
+    if (!c.edge) {
+        EXPECT_FALSE(drag.MoveTo(photo, mapping, c.to));
+        EXPECT_EQ(drag.Shown(photo), before);
+        return;
+    }
+    EXPECT_EQ(drag.Dragged().edge, *c.edge);
+    EXPECT_EQ(drag.Dragged().percent, photo.*Describe(CropSetting(*c.edge)).field);
+    EXPECT_EQ(drag.MoveTo(photo, mapping, c.to),
+              c.percent != photo.*Describe(CropSetting(*c.edge)).field);
+    TLiskoData shown = before;
+    ApplyEdgeCrop(shown, EdgeCrop{*c.edge, c.percent});
+    EXPECT_EQ(drag.Shown(photo), shown);
+    EXPECT_EQ(photo, before);
+    const EdgeCrop released = drag.Release();
+    EXPECT_EQ(released.edge, *c.edge);
+    EXPECT_EQ(released.percent, c.percent);
+    EXPECT_FALSE(drag.Dragging());
+    EXPECT_EQ(drag.Shown(photo), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CropEdgeDragOn,
+    ::testing::Values(
+        EdgeDragCase{"LeftWithoutCrop", 1, 0, 0, 0, 0, {2, 700}, Edge::Left, {120, 700}, 12},
+        EdgeDragCase{"LeftBand", 1, 10, 0, 0, 0, {103, 700}, Edge::Left, {250, 700}, 25},
+        EdgeDragCase{"RightWithoutCrop", 1, 0, 0, 0, 0, {996, 700}, Edge::Right, {900, 700}, 10},
+        EdgeDragCase{"RightBand", 1, 0, 20, 0, 0, {797, 700}, Edge::Right, {640, 700}, 36},
+        EdgeDragCase{"TopWithoutCrop", 1, 0, 0, 0, 0, {500, 1}, Edge::Top, {500, 151}, 10},
+        EdgeDragCase{"TopBand", 1, 0, 0, 7, 0, {500, 110}, Edge::Top, {500, 20}, 1},
+        EdgeDragCase{"BottomWithoutCrop", 1, 0, 0, 0, 0, {10, 1497}, Edge::Bottom, {10, 1320}, 12},
+        EdgeDragCase{"BottomBand", 1, 0, 0, 0, 6, {500, 1412}, Edge::Bottom, {500, 1200}, 20},
+        EdgeDragCase{"BackToWhereItWas", 1, 10, 0, 0, 0, {100, 700}, Edge::Left, {101, 900}, 10},
+        // The reach is in screen pixels: 6 of them are 24 picture pixels at 25 %, 1.5 at 400 %.
+        EdgeDragCase{"QuarterWithinReach", 0.25, 10, 0, 0, 0, {30, 100}, Edge::Left, {60, 100}, 24},
+        EdgeDragCase{"QuarterOutOfReach", 0.25, 10, 0, 0, 0, {32, 100}, {}, {60, 100}, 0},
+        EdgeDragCase{"HalfRightBand", 0.5, 0, 10, 0, 0, {447, 300}, Edge::Right, {400, 300}, 20},
+        EdgeDragCase{
+            "FourTimesWithinReach", 4, 0, 0, 0, 0, {3994, 2000}, Edge::Right, {3600, 2000}, 10},
+        EdgeDragCase{"FourTimesOutOfReach", 4, 10, 0, 0, 0, {407, 2000}, {}, {600, 2000}, 0},
+        // Clamped to the field's range, and short of the opposite crop.
+        EdgeDragCase{"AtTheLargestCrop", 1, 0, 0, 0, 0, {2, 700}, Edge::Left, {900, 700}, 50},
+        EdgeDragCase{"OutOfThePicture", 1, 10, 0, 0, 0, {101, 700}, Edge::Left, {-40, 700}, 0},
+        EdgeDragCase{
+            "BottomOutOfThePicture", 1, 0, 0, 0, 6, {500, 1410}, Edge::Bottom, {500, 1800}, 0},
+        EdgeDragCase{"PastTheOppositeBand", 1, 0, 50, 0, 0, {2, 700}, Edge::Left, {800, 700}, 49},
+        EdgeDragCase{
+            "TopPastTheBottomBand", 1, 0, 0, 10, 30, {500, 148}, Edge::Top, {500, 1400}, 50},
+        EdgeDragCase{
+            "RightPastTheLeftBand", 1, 40, 0, 0, 0, {998, 700}, Edge::Right, {100, 700}, 50},
+        // Away from every edge, or beyond the end of a side band's edge, nothing is grabbed; at a
+        // corner the nearer edge is.
+        EdgeDragCase{"Middle", 1, 10, 10, 10, 10, {500, 700}, {}, {600, 700}, 0},
+        EdgeDragCase{
+            "InTheTopBandBesideTheLeftEdge", 1, 10, 0, 20, 0, {101, 100}, {}, {300, 100}, 0},
+        EdgeDragCase{"CornerNearerTheTop", 1, 10, 0, 10, 0, {102, 149}, Edge::Top, {102, 300}, 20}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 class SheetDrag : public ::testing::TestWithParam<Turn> {};
 
 // The corners shown on the turned picture go back unchanged when nothing moved, and a dragged
