@@ -58,6 +58,8 @@ TEST_P(SheetScenes, FindsEveryWholeSheetWithinOneAndAHalfPercent) {
 
 INSTANTIATE_TEST_SUITE_P(Photos, SheetScenes, ::testing::ValuesIn(test::SheetScenes()),
                          [](const auto& row) { return row.param.name.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(HardPhotos, SheetScenes, ::testing::ValuesIn(test::HardSheetScenes()),
+                         [](const auto& row) { return row.param.name.toStdString(); });
 
 // The straightened sheet of a drawn scene: the true corners go to the picture's corners, so its
 // outer band is paper all round; a mirrored or rotated mapping would bring the desk in.
