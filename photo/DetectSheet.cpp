@@ -385,21 +385,30 @@ std::optional<Quad> FitCorners(const cv::Mat& picture, const Quad& rough, int re
     return corners;
 }
 
-}  // namespace
+// Fitting a candidate that differs from one already fitted by less than this many search pixels
+// at every corner would only repeat that fit: the maps often find the same sheet.
+constexpr double kSameCandidate = 2.0;
 
-std::optional<SheetQuad> DetectSheet(const TFastDIB& picture) {
-    if (picture.BitsPerPixel() != 24 || picture.IsEmpty()) {
-        throw RasterError("DetectSheet", "needs a non-empty 24-bit picture");
+bool SameCorners(const Quad& a, const Quad& b) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (cv::norm(a[i] - b[i]) > kSameCandidate) return false;
     }
-    const cv::Mat full = OpenCvView(picture);
-    const double scale =
-        std::min(1.0, static_cast<double>(kSearchSide) / std::max(full.cols, full.rows));
-    // Bilinear shrinking aliases fine detail, but the blur below smooths that away and the
-    // sheet's edges are long straight lines; with it instead of an area average the whole search
-    // on a 1500 x 1125 copy went from 7.8 to 3.5 ms.
-    cv::Mat small;
-    cv::resize(full, small, cv::Size(), scale, scale, cv::INTER_LINEAR);
+    return true;
+}
 
+// The search copy, of about kSearchSide on its longer side and at least a pixel each way.
+// Bilinear shrinking aliases fine detail, but the blur after it smooths that away and the sheet's
+// edges are long straight lines; it is several times cheaper than an area average.
+cv::Mat SearchCopy(const cv::Mat& full, double scale) {
+    const cv::Size size(std::max(1, static_cast<int>(std::lround(full.cols * scale))),
+                        std::max(1, static_cast<int>(std::lround(full.rows * scale))));
+    cv::Mat small;
+    cv::resize(full, small, size, 0, 0, cv::INTER_LINEAR);
+    return small;
+}
+
+// Every quadrilateral in the search copy that could be the sheet, largest first.
+std::vector<Candidate> Candidates(const cv::Mat& small) {
     // Paper is bright in every channel; a wooden or coloured desk is dark in at least one.
     cv::Mat gray;
     cv::cvtColor(small, gray, cv::COLOR_BGR2GRAY);
@@ -412,6 +421,7 @@ std::optional<SheetQuad> DetectSheet(const TFastDIB& picture) {
     Search search;
     search.whiteness = whiteness;
     search.area = static_cast<double>(small.cols) * small.rows;
+    // Low thresholds: the edge of a sheet on an off-white desk is a step of about 20 levels.
     cv::Mat edges;
     cv::Canny(whiteness, edges, 20, 60);
     cv::dilate(edges, edges, Square(3));
@@ -422,12 +432,31 @@ std::optional<SheetQuad> DetectSheet(const TFastDIB& picture) {
     SearchPatternFreeRegions(search, whiteness);
     SearchPatternFreeRegions(search, Neutrality(channels));
     SearchOutlines(search, edges);
-
-    // The largest candidate whose edges hold up on the full picture.
     std::stable_sort(search.candidates.begin(), search.candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    return std::move(search.candidates);
+}
+
+}  // namespace
+
+std::optional<SheetQuad> DetectSheet(const TFastDIB& picture) {
+    if (picture.BitsPerPixel() != 24 || picture.IsEmpty()) {
+        throw RasterError("DetectSheet", "needs a non-empty 24-bit picture");
+    }
+    const cv::Mat full = OpenCvView(picture);
+    const double scale =
+        std::min(1.0, static_cast<double>(kSearchSide) / std::max(full.cols, full.rows));
+    // The rough corners are a search pixel or two off: the first fit looks that far and more
+    // across each edge, the second, from the first's lines, a third of that.
     const int reach = static_cast<int>(std::ceil(4.0 / scale));
-    for (const Candidate& candidate : search.candidates) {
+
+    // The largest candidate whose edges hold up on the full picture.
+    std::vector<Quad> tried;
+    for (const Candidate& candidate : Candidates(SearchCopy(full, scale))) {
+        if (std::any_of(tried.begin(), tried.end(),
+                        [&](const Quad& q) { return SameCorners(q, candidate.corners); }))
+            continue;
+        tried.push_back(candidate.corners);
         // Back to the picture's continuous grid: a search pixel covers 1 / scale picture pixels.
         Quad rough;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -441,9 +470,10 @@ std::optional<SheetQuad> DetectSheet(const TFastDIB& picture) {
         fitted = Ordered(*fitted);
         SheetQuad corners;
         for (std::size_t i = 0; i < 4; ++i) {
-            corners[i] =
-                QPointF(std::clamp(static_cast<double>((*fitted)[i].x), 0.0, double(full.cols)),
-                        std::clamp(static_cast<double>((*fitted)[i].y), 0.0, double(full.rows)));
+            corners[i] = QPointF(std::clamp(static_cast<double>((*fitted)[i].x), 0.0,
+                                            static_cast<double>(full.cols)),
+                                 std::clamp(static_cast<double>((*fitted)[i].y), 0.0,
+                                            static_cast<double>(full.rows)));
         }
         // What is found can always be straightened: a corner angle too flat to use is no sheet.
         try {
