@@ -386,30 +386,39 @@ std::vector<SheetScene> HardSheetScenes() {
         ++row;
     }
 
-    const auto none = [&scenes](const char* name, Desk desk) -> SheetScene& {
+    // Photos without a whole sheet: share 0 is no sheet at all.
+    struct Empty {
+        const char* name;
+        Desk desk;
+        QPointF centre;
+        double share;
+        double degrees;
+        bool handShadow;
+        bool dim;
+    };
+    const Empty empties[] = {
+        {"checks_alone", Desk::Checks, {}, 0, 0, false, false},
+        {"stripes_alone", Desk::Stripes, {}, 0, 0, false, false},
+        {"print_alone", Desk::Print, {}, 0, 0, false, false},
+        {"white_desk_alone", Desk::White, {}, 0, 0, false, false},
+        {"dim_empty_desk", Desk::Plain, {}, 0, 0, false, true},
+        {"cut_on_checks", Desk::Checks, {0.5, 0.75}, 0.35, 12, false, false},
+        {"small_cut_by_a_corner", Desk::Print, {0.06, 0.1}, 0.12, 30, false, false},
+        {"page_fills_the_frame", Desk::White, {0.5, 0.5}, 2.5, 3, false, false},
+        {"cut_in_a_hand_shadow", Desk::Wood, {0.5, 0.9}, 0.3, 80, true, false},
+    };
+    for (const Empty& empty : empties) {
         SheetScene s;
-        s.name = QString::fromLatin1(name);
+        s.name = QString::fromLatin1(empty.name);
         s.width = 1600;
         s.height = 1200;
-        s.desk = desk;
+        s.desk = empty.desk;
+        s.handShadow = empty.handShadow;
+        s.dim = empty.dim;
         s.wholeSheet = false;
+        if (empty.share > 0) PlaceSheet(s, empty.centre, empty.share, empty.degrees);
         scenes.push_back(s);
-        return scenes.back();
-    };
-    none("checks_alone", Desk::Checks);
-    none("stripes_alone", Desk::Stripes);
-    none("print_alone", Desk::Print);
-    none("white_desk_alone", Desk::White);
-    none("dim_empty_desk", Desk::Plain).dim = true;
-    SheetScene& cut = none("cut_on_checks", Desk::Checks);
-    PlaceSheet(cut, QPointF(0.5, 0.75), 0.35, 12);
-    SheetScene& corner = none("small_cut_by_a_corner", Desk::Print);
-    PlaceSheet(corner, QPointF(0.06, 0.1), 0.12, 30);
-    SheetScene& filling = none("page_fills_the_frame", Desk::White);
-    PlaceSheet(filling, QPointF(0.5, 0.5), 2.5, 3);
-    SheetScene& shaded = none("cut_in_a_hand_shadow", Desk::Wood);
-    PlaceSheet(shaded, QPointF(0.5, 0.9), 0.3, 80);
-    shaded.handShadow = true;
+    }
     return scenes;
 }
 
@@ -425,7 +434,7 @@ QImage DrawSheetPhoto(const SheetScene& scene) {
     DrawDesk(painter, scene, random);
     if (scene.sheet) DrawSheet(painter, scene, random);
     DrawLight(painter, scene);
-    if (scene.handShadow) DrawHandShadow(painter, scene);
+    if (scene.handShadow && scene.sheet) DrawHandShadow(painter, scene);
     painter.end();
     if (scene.dim) Dim(photo, random);
     return photo;
