@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "photo/Content.h"
 #include "photo/Lisko.h"
@@ -35,18 +39,69 @@ SheetFixture& Sheet() {
     return fixture;
 }
 
-// Finding the sheet in the decoded working copy and undistorting it.
+using Clock = std::chrono::steady_clock;
+
+// One photo of each harder kind with its sheet near 45 degrees, as the working copy of its
+// import: 1500 pixels on the longer side.
+const TFastDIB& HardScene(std::size_t kind) {
+    static const std::vector<TFastDIB> scenes = [] {
+        const test::TempDir dir;
+        std::vector<TFastDIB> pictures;
+        for (const test::SheetScene& scene : test::HardSheetScenes()) {
+            if (!scene.wholeSheet || !scene.name.endsWith(QStringLiteral("_42"))) continue;
+            const QString file = QString::fromStdString((dir / "sheet.jpg").string());
+            test::SaveSheetPhoto(scene, file);
+            const TLisko photo(file, QString::fromStdString(dir.Path().string()));
+            pictures.push_back(TFastDIB::LoadJpegFile(photo.WorkFile.toStdString()));
+        }
+        return pictures;
+    }();
+    return scenes.at(kind);
+}
+
+// The yardstick: the photo's black-and-white rendering with crop and thumbnail, unstraightened.
+double RenderingSeconds(TLisko& photo) {
+    const Clock::time_point start = Clock::now();
+    QImage rendering = photo.Render(true);
+    benchmark::DoNotOptimize(rendering.constBits());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Finding the sheet in the decoded working copy and undistorting it, against the photo's
+// rendering measured in the same iterations so that both meet the same state of the machine. The
+// counter relates the fastest of each: at most 0.5 is the target.
 void BM_SheetDetectAndStraighten(benchmark::State& state) {
     const TFastDIB& working = Sheet().working;
+    double rendering = std::numeric_limits<double>::max();
+    double straightening = std::numeric_limits<double>::max();
     for (auto _ : state) {
+        state.PauseTiming();
+        rendering = std::min(rendering, RenderingSeconds(*Sheet().photo));
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         const std::optional<SheetQuad> corners = DetectSheet(working);
         if (!corners) throw std::logic_error("no sheet found");
         TFastDIB sheet = StraightenSheet(working, *corners);
         benchmark::DoNotOptimize(sheet.Row(0));
+        straightening =
+            std::min(straightening, std::chrono::duration<double>(Clock::now() - start).count());
     }
+    state.counters["rendering_ms"] = rendering * 1000;
+    state.counters["straightening_ms"] = straightening * 1000;
+    state.counters["vs_rendering"] = straightening / rendering;
 }
 // OpenCV spreads the warp over threads: wall time is the fair measure for both.
 BENCHMARK(BM_SheetDetectAndStraighten)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Finding the sheet alone on photos of each harder kind at the same working size: a busy cloth
+// gives the search more outlines to weigh than a wooden desk.
+void BM_SheetDetectHardScene(benchmark::State& state) {
+    const TFastDIB& working = HardScene(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DetectSheet(working));
+    }
+}
+BENCHMARK(BM_SheetDetectHardScene)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Finding the writing in the decoded working copy, turned as the photo is.
 void BM_ContentOfWorkingCopy(benchmark::State& state) {

@@ -7,7 +7,10 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <QTransform>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <random>
 #include <stdexcept>
 
@@ -27,8 +30,79 @@ QPolygonF Polygon(const Quad& q) {
     return QPolygonF({q[0], q[1], q[2], q[3]});
 }
 
+// A cloth's pattern is woven along its own axes, which seldom line up with the photo's.
+void TurnAbout(QPainter& painter, const SheetScene& scene, double degrees) {
+    painter.translate(scene.width / 2.0, scene.height / 2.0);
+    painter.rotate(degrees);
+    painter.translate(-scene.width / 2.0, -scene.height / 2.0);
+}
+
+// Red gingham: translucent red bands both ways over white, so that the cells are white, pink and
+// red, with long straight edges running across the whole frame.
+void DrawChecks(QPainter& painter, const SheetScene& scene) {
+    painter.fillRect(QRectF(0, 0, scene.width, scene.height), QColor(238, 236, 230));
+    painter.save();
+    TurnAbout(painter, scene, 8);
+    constexpr double kCell = 46;
+    const double reach = scene.width + scene.height;
+    for (double v = -reach; v < reach; v += 2 * kCell) {
+        painter.fillRect(QRectF(v, -reach, kCell, 3 * reach), QColor(200, 30, 40, 120));
+        painter.fillRect(QRectF(-reach, v, 3 * reach, kCell), QColor(200, 30, 40, 120));
+    }
+    painter.restore();
+}
+
+// Navy and cream stripes, slanting.
+void DrawStripes(QPainter& painter, const SheetScene& scene) {
+    painter.fillRect(QRectF(0, 0, scene.width, scene.height), QColor(234, 228, 212));
+    painter.save();
+    TurnAbout(painter, scene, -25);
+    const double reach = scene.width + scene.height;
+    for (double v = -reach; v < reach; v += 62)
+        painter.fillRect(QRectF(v, -reach, 28, 3 * reach), QColor(40, 50, 92));
+    painter.restore();
+}
+
+// A busy print: overlapping blobs of many colours, white ones among them, on beige.
+void DrawPrint(QPainter& painter, const SheetScene& scene, std::mt19937& random) {
+    painter.fillRect(QRectF(0, 0, scene.width, scene.height), QColor(214, 198, 160));
+    const QColor palette[] = {QColor(250, 250, 248), QColor(196, 40, 52),  QColor(40, 120, 60),
+                              QColor(30, 50, 120),   QColor(236, 196, 40), QColor(120, 60, 140)};
+    painter.setPen(Qt::NoPen);
+    const int blobs = scene.width * scene.height / 1200;
+    for (int i = 0; i < blobs; ++i) {
+        painter.setBrush(palette[random() % std::size(palette)]);
+        const double rx = 8 + random() % 30;
+        const double ry = 8 + random() % 30;
+        painter.drawEllipse(QPointF(random() % scene.width, random() % scene.height), rx, ry);
+    }
+}
+
 void DrawDesk(QPainter& painter, const SheetScene& scene, std::mt19937& random) {
     const QRectF all(0, 0, scene.width, scene.height);
+    switch (scene.desk) {
+        case Desk::Checks:
+            DrawChecks(painter, scene);
+            return;
+        case Desk::Stripes:
+            DrawStripes(painter, scene);
+            return;
+        case Desk::Print:
+            DrawPrint(painter, scene, random);
+            return;
+        case Desk::White:
+            // Off-white laminate with faint specks, a shade darker and greyer than the paper.
+            painter.fillRect(all, QColor(222, 221, 215));
+            for (int i = 0; i < 4000; ++i) {
+                const int shade = 214 + static_cast<int>(random() % 14);
+                painter.fillRect(QRectF(random() % scene.width, random() % scene.height, 3, 3),
+                                 QColor(shade, shade, shade - 6));
+            }
+            return;
+        case Desk::Plain:
+        case Desk::Wood:
+            break;
+    }
     if (scene.desk == Desk::Plain) {
         painter.fillRect(all, QColor(96, 100, 110));
         for (int i = 0; i < 4000; ++i) {
@@ -77,7 +151,9 @@ void DrawPage(QPainter& painter, const QRectF& page, std::mt19937& random) {
 }
 
 void DrawSheet(QPainter& painter, const SheetScene& scene, std::mt19937& random) {
-    const Quad& q = *scene.sheet;
+    Quad q;
+    for (std::size_t k = 0; k < 4; ++k)
+        q[k] = (*scene.sheet)[(k + static_cast<std::size_t>(scene.pageTurn)) % 4];
     // A faint shadow under the paper's edge, as a sheet casts on a desk.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 60));
@@ -122,6 +198,50 @@ void DrawLight(QPainter& painter, const SheetScene& scene) {
         falloff.setColorAt(0, QColor(255, 255, 230, 40));
         falloff.setColorAt(1, QColor(0, 0, 20, 120));
         painter.fillRect(all, falloff);
+    }
+}
+
+// A hand held over the sheet: a palm over the right half of the page and an arm reaching in from
+// the frame's right edge. Drawn small and enlarged smoothly, its edge is as soft as a real one.
+void DrawHandShadow(QPainter& painter, const SheetScene& scene) {
+    const Quad& q = *scene.sheet;
+    const QPointF centre = (q[0] + q[1] + q[2] + q[3]) / 4;
+    const double width = (QLineF(q[0], q[1]).length() + QLineF(q[3], q[2]).length()) / 2;
+    const double height = (QLineF(q[0], q[3]).length() + QLineF(q[1], q[2]).length()) / 2;
+    constexpr int kShrink = 16;
+    QImage shade(scene.width / kShrink + 1, scene.height / kShrink + 1, QImage::Format_RGB32);
+    shade.fill(Qt::white);
+    QPainter mask(&shade);
+    mask.setRenderHint(QPainter::Antialiasing);
+    mask.scale(1.0 / kShrink, 1.0 / kShrink);
+    mask.setPen(Qt::NoPen);
+    mask.setBrush(QColor(120, 120, 128));
+    const QPointF palm = centre + QPointF(0.3 * std::min(width, height), 0);
+    mask.drawEllipse(palm, 0.32 * std::min(width, height), 0.42 * std::max(width, height));
+    mask.drawPolygon(QPolygonF({palm + QPointF(0, -0.2 * height), QPointF(scene.width + 50, 0),
+                                QPointF(scene.width + 50, scene.height * 0.6),
+                                palm + QPointF(0, 0.2 * height)}));
+    mask.end();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.drawImage(
+        QRectF(0, 0, scene.width, scene.height),
+        shade.scaled(scene.width, scene.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.restore();
+}
+
+// A dim room: the whole photo at about two fifths of its light, with a sensor's grain in every
+// channel.
+void Dim(QImage& photo, std::mt19937& random) {
+    std::normal_distribution<double> grain(0.0, 6.0);
+    for (int y = 0; y < photo.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const auto dimmed = [&](int v) {
+                return std::clamp(static_cast<int>(std::lround(0.42 * v + grain(random))), 0, 255);
+            };
+            row[x] = qRgb(dimmed(qRed(row[x])), dimmed(qGreen(row[x])), dimmed(qBlue(row[x])));
+        }
     }
 }
 
@@ -195,6 +315,113 @@ std::vector<SheetScene> SheetScenes() {
     return scenes;
 }
 
+void PlaceSheet(SheetScene& scene, QPointF centre, double share, double degrees, double farEdge) {
+    // A trapezoid of height h = 1.414 w with its top edge farEdge * w long covers
+    // h * w * (1 + farEdge) / 2 of the frame.
+    const double area = share * scene.width * scene.height;
+    const double w = std::sqrt(2 * area / (std::numbers::sqrt2 * (1 + farEdge)));
+    const double h = std::numbers::sqrt2 * w;
+    const Quad page = {QPointF(-w * farEdge / 2, -h / 2), QPointF(w * farEdge / 2, -h / 2),
+                       QPointF(w / 2, h / 2), QPointF(-w / 2, h / 2)};
+    const double turn = degrees * std::numbers::pi / 180;
+    const QPointF middle(centre.x() * scene.width, centre.y() * scene.height);
+    Quad turned;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const QPointF p = page[k];
+        turned[k] = middle + QPointF(p.x() * std::cos(turn) - p.y() * std::sin(turn),
+                                     p.x() * std::sin(turn) + p.y() * std::cos(turn));
+    }
+    std::size_t first = 0;
+    for (std::size_t k = 1; k < 4; ++k) {
+        if (turned[k].x() + turned[k].y() < turned[first].x() + turned[first].y()) first = k;
+    }
+    Quad sheet;
+    for (std::size_t k = 0; k < 4; ++k)
+        sheet[k] = turned[(k + first) % 4];
+    scene.sheet = sheet;
+    scene.pageTurn = static_cast<int>((4 - first) % 4);
+}
+
+std::vector<SheetScene> HardSheetScenes() {
+    struct Kind {
+        const char* name;
+        Desk desk;
+        double share;
+        double farEdge;
+        bool handShadow;
+        bool dim;
+    };
+    const Kind kinds[] = {
+        {"checks", Desk::Checks, 0.3, 0.95, false, false},
+        {"stripes", Desk::Stripes, 0.3, 0.95, false, false},
+        {"print", Desk::Print, 0.3, 0.95, false, false},
+        {"white_desk", Desk::White, 0.3, 0.95, false, false},
+        {"hand_shadow", Desk::Wood, 0.3, 0.95, true, false},
+        {"dim", Desk::Plain, 0.3, 0.95, false, true},
+        {"steep", Desk::Wood, 0.3, 0.7, false, false},
+        {"small_on_checks", Desk::Checks, 0.12, 0.9, false, false},
+        {"small_far", Desk::Wood, 0.08, 0.8, false, false},
+        {"quarter_on_print", Desk::Print, 0.22, 0.9, false, false},
+    };
+    std::vector<SheetScene> scenes;
+    int row = 0;
+    for (const Kind& kind : kinds) {
+        // Upright, near 45 degrees where two corners are almost as near the frame's top-left,
+        // and one more angle that differs from kind to kind so that the table goes round.
+        for (const double degrees : {0.0, 42.0, 100.0 + 37.0 * row}) {
+            SheetScene s;
+            const double turn = std::fmod(degrees, 360.0);
+            s.name = QStringLiteral("%1_%2").arg(QString::fromLatin1(kind.name)).arg(turn);
+            s.width = row % 3 == 2 ? 1200 : 1600;
+            s.height = row % 3 == 2 ? 1600 : 1200;
+            s.desk = kind.desk;
+            s.handShadow = kind.handShadow;
+            s.dim = kind.dim;
+            // Small sheets lie off the frame's middle, as a sheet far across a desk does.
+            const QPointF centre = kind.share < 0.25 ? QPointF(0.36 + 0.05 * (row % 3), 0.4)
+                                                     : QPointF(0.5 + 0.02 * (row % 3), 0.5);
+            PlaceSheet(s, centre, kind.share, turn, kind.farEdge);
+            scenes.push_back(s);
+        }
+        ++row;
+    }
+
+    // Photos without a whole sheet: share 0 is no sheet at all.
+    struct Empty {
+        const char* name;
+        Desk desk;
+        QPointF centre;
+        double share;
+        double degrees;
+        bool handShadow;
+        bool dim;
+    };
+    const Empty empties[] = {
+        {"checks_alone", Desk::Checks, {}, 0, 0, false, false},
+        {"stripes_alone", Desk::Stripes, {}, 0, 0, false, false},
+        {"print_alone", Desk::Print, {}, 0, 0, false, false},
+        {"white_desk_alone", Desk::White, {}, 0, 0, false, false},
+        {"dim_empty_desk", Desk::Plain, {}, 0, 0, false, true},
+        {"cut_on_checks", Desk::Checks, {0.5, 0.75}, 0.35, 12, false, false},
+        {"small_cut_by_a_corner", Desk::Print, {0.06, 0.1}, 0.12, 30, false, false},
+        {"page_fills_the_frame", Desk::White, {0.5, 0.5}, 2.5, 3, false, false},
+        {"cut_in_a_hand_shadow", Desk::Wood, {0.5, 0.9}, 0.3, 80, true, false},
+    };
+    for (const Empty& empty : empties) {
+        SheetScene s;
+        s.name = QString::fromLatin1(empty.name);
+        s.width = 1600;
+        s.height = 1200;
+        s.desk = empty.desk;
+        s.handShadow = empty.handShadow;
+        s.dim = empty.dim;
+        s.wholeSheet = false;
+        if (empty.share > 0) PlaceSheet(s, empty.centre, empty.share, empty.degrees);
+        scenes.push_back(s);
+    }
+    return scenes;
+}
+
 QImage DrawSheetPhoto(const SheetScene& scene) {
     QImage photo(scene.width, scene.height, QImage::Format_RGB32);
     // Seeded from the name's bytes: Qt's string hash is seeded anew in every process.
@@ -207,7 +434,9 @@ QImage DrawSheetPhoto(const SheetScene& scene) {
     DrawDesk(painter, scene, random);
     if (scene.sheet) DrawSheet(painter, scene, random);
     DrawLight(painter, scene);
+    if (scene.handShadow && scene.sheet) DrawHandShadow(painter, scene);
     painter.end();
+    if (scene.dim) Dim(photo, random);
     return photo;
 }
 

@@ -58,6 +58,16 @@ TEST_P(SheetScenes, FindsEveryWholeSheetWithinOneAndAHalfPercent) {
 
 INSTANTIATE_TEST_SUITE_P(Photos, SheetScenes, ::testing::ValuesIn(test::SheetScenes()),
                          [](const auto& row) { return row.param.name.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(HardPhotos, SheetScenes, ::testing::ValuesIn(test::HardSheetScenes()),
+                         [](const auto& row) { return row.param.name.toStdString(); });
+
+// Pictures a pixel or a few wide hold no sheet, and searching them does not fail.
+TEST(DetectSheet, FindsNothingInAStripOrATinyPicture) {
+    for (const QSize size : {QSize(1, 2000), QSize(2000, 1), QSize(3, 3), QSize(40, 30)}) {
+        EXPECT_FALSE(DetectSheet(test::Noise24(size.width(), size.height(), 5)).has_value())
+            << size.width() << " x " << size.height();
+    }
+}
 
 // The straightened sheet of a drawn scene: the true corners go to the picture's corners, so its
 // outer band is paper all round; a mirrored or rotated mapping would bring the desk in.
