@@ -139,17 +139,16 @@ void TLisko::SetSheetCorners(const SheetQuad& corners) {
 }
 
 void TLisko::StraightenAndCropToContent() {
-    TLiskoData adjusted = *this;
-    if (const std::optional<SheetQuad> found = DetectSheetIn(WorkFile)) {
-        adjusted.SheetCorners = found;
-        adjusted.Straighten = true;
+    static_cast<TLiskoData&>(*this) = StraightenedAndCroppedToContent(*this, workingSize_);
+}
+
+TLiskoData StraightenedAndCroppedToContent(TLiskoData photo, QSize workingSize) {
+    if (const std::optional<SheetQuad> found = DetectSheetIn(photo.WorkFile)) {
+        photo.SheetCorners = found;
+        photo.Straighten = true;
     }
-    const ContentCrops crops = DetectContentIn(adjusted, workingSize_);
-    adjusted.CropLeft = crops.left;
-    adjusted.CropRight = crops.right;
-    adjusted.CropTop = crops.top;
-    adjusted.CropBottom = crops.bottom;
-    static_cast<TLiskoData&>(*this) = std::move(adjusted);
+    CropToContent(photo, workingSize);
+    return photo;
 }
 
 QImage TLisko::Render(bool withCrop) {
@@ -240,6 +239,14 @@ TFastDIB SquareOf(const TFastDIB& picture) {
 
 ContentCrops DetectContentIn(const TLiskoData& photo, QSize workingSize) {
     return DetectContent(LoadWorkingPicture(photo, workingSize), photo.TurnOf());
+}
+
+void CropToContent(TLiskoData& photo, QSize workingSize) {
+    const ContentCrops crops = DetectContentIn(photo, workingSize);
+    photo.CropLeft = crops.left;
+    photo.CropRight = crops.right;
+    photo.CropTop = crops.top;
+    photo.CropBottom = crops.bottom;
 }
 
 PhotoRendering RenderPhoto(const TLiskoData& photo, QSize workingSize, bool withCrop) {
