@@ -64,21 +64,29 @@ QStringList CameraSheetPhotos(const QTemporaryDir& dir) {
     return paths;
 }
 
-// The CPU time the calling thread has used so far, in nanoseconds.
-qint64 ThreadCpuNanoseconds() {
+// The CPU time the calling thread, or the whole process, has used so far, in nanoseconds.
+qint64 CpuNanoseconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return qint64{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+qint64 ThreadCpuNanoseconds() {
+    return CpuNanoseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Adds the photos as "Добавить файлы" does, in each iteration. A 1 ms timer ticks on the window's
 // thread throughout; max_gap_ms is the longest the window's event loop kept it waiting, up to the
 // end of the batch, and max_busy_ms the most CPU time the window's thread spent between two
 // ticks: the gap's own share, which other processes competing for the cores do not inflate.
+// process_cpu_ms is the CPU time of all the program's threads per batch, the workers' included:
+// a measure of the work that a busy machine does not change.
 void MeasureAdding(benchmark::State& state, TForm1& window, const QStringList& photos) {
     double longestGap = 0;
     double longestBusy = 0;
+    qint64 processCpu = 0;
     for (auto _ : state) {
+        const qint64 processStart = CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID);
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 gap = 0;
@@ -100,6 +108,7 @@ void MeasureAdding(benchmark::State& state, TForm1& window, const QStringList& p
         gap = std::max(gap, clock.nsecsElapsed() - last);
         busy = std::max(busy, ThreadCpuNanoseconds() - lastCpu);
         ticker.stop();
+        processCpu += CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
         longestGap = std::max(longestGap, static_cast<double>(gap) / 1e6);
         longestBusy = std::max(longestBusy, static_cast<double>(busy) / 1e6);
 
@@ -110,6 +119,8 @@ void MeasureAdding(benchmark::State& state, TForm1& window, const QStringList& p
     }
     state.counters["max_gap_ms"] = longestGap;
     state.counters["max_busy_ms"] = longestBusy;
+    state.counters["process_cpu_ms"] =
+        static_cast<double>(processCpu) / 1e6 / static_cast<double>(state.iterations());
 }
 
 // The window is on screen before the user can add anything: its first paint (about 30 ms of
