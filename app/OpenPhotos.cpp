@@ -65,4 +65,18 @@ void RememberPhotoFolder(const QString& folder) {
     if (store.OpenKey()) store.WriteText(QString::fromUtf8(PhotoFolderValue), folder);
 }
 
+bool AutoForNewPhotos() {
+    SettingsStore store;
+    return store.OpenKey() &&
+           store.ReadText(QString::fromUtf8(AutoForNewPhotosValue)) == QLatin1String("1");
+}
+
+void RememberAutoForNewPhotos(bool on) {
+    SettingsStore store;
+    if (store.OpenKey()) {
+        store.WriteText(QString::fromUtf8(AutoForNewPhotosValue),
+                        on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 }  // namespace lisko

@@ -36,4 +36,12 @@ void RememberPhotoFolder(const QString& folder);
 // The settings-store value that holds that folder.
 inline constexpr char PhotoFolderValue[] = "ПапкаФотографий";
 
+// Whether added photos are straightened and cropped to their writing as they are imported: off
+// unless the settings store says "1". Kept there as the folder is, and as quietly.
+bool AutoForNewPhotos();
+void RememberAutoForNewPhotos(bool on);
+
+// The settings-store value that holds that choice.
+inline constexpr char AutoForNewPhotosValue[] = "АвтоДляНовыхСнимков";
+
 }  // namespace lisko

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -201,10 +202,19 @@ void TForm1::BuildListTab() {
     fileView->viewport()->setAcceptDrops(true);
     fileView->viewport()->installEventFilter(this);
 
+    // Beside the buttons, under "Добавить файлы", whose photos it concerns.
+    sCheckBoxAutoNew = new QCheckBox(QStringLiteral("Авто для новых снимков"));
+    sCheckBoxAutoNew->setObjectName(QStringLiteral("sCheckBoxAutoNew"));
+    sCheckBoxAutoNew->setToolTip(
+        QStringLiteral("Выравнивать лист и подрезать по тексту каждый добавляемый снимок; "
+                       "снимки открытого задания остаются как в задании"));
+    sCheckBoxAutoNew->setChecked(AutoForNewPhotos());
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sSpeedButton1);
     buttons->addWidget(sSpeedButton2);
     buttons->addStretch();
+    buttons->addWidget(sCheckBoxAutoNew);
     auto* layout = new QVBoxLayout(sTabSheet2);
     layout->addLayout(buttons);
     layout->addWidget(sWebLabel1);
@@ -218,6 +228,8 @@ void TForm1::WireActions() {
             [this] { Handle([this] { RemoveSelectedClick(); }); });
     connect(sSpeedButton2, &QToolButton::clicked, this,
             [this] { Handle([this] { RemoveAllClick(); }); });
+    connect(sCheckBoxAutoNew, &QCheckBox::toggled, this,
+            [this] { Handle([this] { AutoForNewClick(); }); });
     connect(sPageControl2, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) Handle([this] { sTabSheet2Show(); });
     });
@@ -283,6 +295,12 @@ void TForm1::FormClose() {
 }
 
 void TForm1::FormDestroy() {
+    // A search of "Авто" still under way reads a working copy that goes with the photos. Its
+    // answer, or its error, has no one to go to any more.
+    try {
+        autoSearch_.waitForFinished();
+    } catch (...) {
+    }
     // After a close the list is empty already; otherwise the marked entries go, as on a removal.
     RemoveMarkedEntries();
     EditorBitmap = QImage();
@@ -472,7 +490,11 @@ bool TForm1::ImportInOrder(const QStringList& files) {
         QMetaObject::invokeMethod(
             &waiting, [&waiting] { waiting.quit(); }, Qt::QueuedConnection);
     };
-    ImportBatch batch(files, ScratchDirectory(), wanted, {}, ready,
+    // The choice as the batch starts holds for all of it.
+    ImportBatch::Adjust adjust;
+    if (sCheckBoxAutoNew->isChecked())
+        adjust = [](TLisko& photo) { photo.StraightenAndCropToContent(); };
+    ImportBatch batch(files, ScratchDirectory(), wanted, adjust, ready,
                       ImportBatch::Priority::Background);
 
     sProgressBar1->setRange(0, static_cast<int>(files.size()));
@@ -562,6 +584,10 @@ void TForm1::RemoveAllClick() {
     Image1->resize(1, 1);
     sPageControl1->setCurrentIndex(1);
     RemoveSelectedClick();
+}
+
+void TForm1::AutoForNewClick() {
+    RememberAutoForNewPhotos(sCheckBoxAutoNew->isChecked());
 }
 
 void TForm1::fileViewClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
@@ -62,6 +63,9 @@ public:
     void AddFiles(const QStringList& paths);
     void RemoveSelectedClick();
     void RemoveAllClick();
+    // "Авто для новых снимков": whether photos added from now on are straightened and cropped to
+    // their writing as they are imported; the choice is kept in the settings store.
+    void AutoForNewClick();
     void fileViewClick();
     void fileViewChange();
     void fileViewKeyDown(int key);
@@ -114,6 +118,13 @@ public:
     // The sheet straightening: the flag, and whether the editor shows its result.
     void StraightenClick();
     void StraightResultClick();
+    // "Авто": straightens the current photo where a whole sheet is found and crops it to its
+    // writing. The search runs on another thread while the window goes on; a photo removed or
+    // changed meanwhile keeps what it has.
+    void AutoClick();
+    // Gives the photo the settings "Авто" worked out for it, as one change, and shows them as a
+    // change in the editor does.
+    void ApplyAuto(TLisko& photo, const TLiskoData& settings);
     void sTabSheet2Show();
     // The editor's zoom: fitted, 1:1, a step in or out. It only changes what the screen shows; the
     // choice is kept in the settings store for the next start.
@@ -161,6 +172,7 @@ public:
     QToolButton* sSpeedButton1;  // "Удалить отмеченные"
     QToolButton* sSpeedButton2;  // "Очистить список"
     QLabel* sWebLabel1;
+    QCheckBox* sCheckBoxAutoNew;  // "Авто для новых снимков"
     QTreeWidget* fileView;
     QGroupBox* sGroupBox1;           // "Изображение"
     QComboBox* sComboBox2;           // type
@@ -169,6 +181,7 @@ public:
     QSpinBox* sSpinEdit2;            // contrast
     QCheckBox* sCheckBoxStraighten;  // "Выровнять лист"
     QCheckBox* sCheckBoxStraightView;  // "Результат": the editor shows the straightened sheet
+    QToolButton* sButtonAuto;          // "Авто"
     QGroupBox* sGroupBox2;             // "Подрезка"
     QSpinBox* sSpinEdit3;              // crop left
     QSpinBox* sSpinEdit4;              // crop right
@@ -246,6 +259,11 @@ private:
     QStringList waitingPaths_;
     QWidget* previewViewport_ = nullptr;
     bool applying_ = false;
+    // The search "Авто" started: the photo it is for and that photo's settings at its start.
+    QFutureWatcher<TLiskoData> autoSearch_;
+    TLisko* autoPhoto_ = nullptr;
+    TLiskoData autoBefore_;
+    void TakeAutoResult();
     QString jobPath_;  // the job file last saved or opened, where the job dialogs start
     // Where the last press on the editor picture was, in the shown picture's pixels.
     int MouseDownX = 0;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QException>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -29,6 +31,7 @@
 #include "editor/SheetHandles.h"
 #include "editor/Unit2.h"
 #include "identity/SettingsStore.h"
+#include "photo/Content.h"
 #include "ui/Dialogs.h"
 
 namespace lisko {
@@ -66,6 +69,7 @@ void TForm1::BuildEditorTab() {
     sSpinEdit2 = panel.sSpinEdit2;
     sCheckBoxStraighten = panel.sCheckBoxStraighten;
     sCheckBoxStraightView = panel.sCheckBoxStraightView;
+    sButtonAuto = panel.sButtonAuto;
     sGroupBox2 = panel.sGroupBox2;
     sSpinEdit3 = panel.sSpinEdit3;
     sSpinEdit4 = panel.sSpinEdit4;
@@ -159,6 +163,9 @@ void TForm1::BuildEditorTab() {
             [this] { Handle([this] { StraightenClick(); }); });
     connect(sCheckBoxStraightView, &QCheckBox::toggled, this,
             [this] { Handle([this] { StraightResultClick(); }); });
+    connect(sButtonAuto, &QToolButton::clicked, this, [this] { Handle([this] { AutoClick(); }); });
+    connect(&autoSearch_, &QFutureWatcherBase::finished, this,
+            [this] { Handle([this] { TakeAutoResult(); }); });
     connect(sButton1, &QPushButton::clicked, this, [this] { Handle([this] { sButton1Click(); }); });
 }
 
@@ -467,6 +474,50 @@ void TForm1::StraightenClick() {
 
 void TForm1::StraightResultClick() {
     if (CurrentPhoto) ShowPhotoInEditor(CurrentPhoto);
+}
+
+void TForm1::AutoClick() {
+    if (!CurrentPhoto || autoSearch_.isRunning()) return;
+    autoPhoto_ = CurrentPhoto;
+    autoBefore_ = *CurrentPhoto;
+    // One search at a time: the button waits for the answer.
+    sButtonAuto->setEnabled(false);
+    autoSearch_.setFuture(QtConcurrent::run(StraightenedAndCroppedToContent, autoBefore_,
+                                            CurrentPhoto->WorkingSize()));
+}
+
+void TForm1::TakeAutoResult() {
+    sButtonAuto->setEnabled(true);
+    TLisko* photo = std::exchange(autoPhoto_, nullptr);
+    // A photo removed meanwhile, or changed since the search began, keeps what it has; a failure
+    // of the search (its working copy gone with the photo) is no news then either.
+    if (!photo || !photos_.IndexOfPhoto(photo) || *photo != autoBefore_) return;
+    TLiskoData settings;
+    try {
+        settings = autoSearch_.result();
+    } catch (const QUnhandledException& e) {
+        // The search's own exception, as the standard error box describes it.
+        if (e.exception()) std::rethrow_exception(e.exception());
+        throw;
+    }
+    ApplyAuto(*photo, settings);
+}
+
+void TForm1::ApplyAuto(TLisko& photo, const TLiskoData& settings) {
+    static_cast<TLiskoData&>(photo) = settings;
+    if (&photo != CurrentPhoto) {
+        photo.RenderThumbnail();
+        ShowPrintPreview();
+        return;
+    }
+    // The editor shows what prints: the straightened sheet with its crops, not the corners.
+    if (photo.Straighten) {
+        const QSignalBlocker blocker(sCheckBoxStraightView);
+        sCheckBoxStraightView->setChecked(true);
+    }
+    SelectPhoto(&photo);
+    RefreshThumbnail();
+    ShowPrintPreview();
 }
 
 void TForm1::sTabSheet2Show() {

@@ -122,6 +122,18 @@ void BM_ContentOfPhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentOfPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The whole of "Авто" from the photo's settings: the sheet looked for in the decoded working copy,
+// then the writing in the straightened picture. The editor runs it off the window's thread.
+void BM_StraightenAndCropPhoto(benchmark::State& state) {
+    const TLisko& photo = *Sheet().photo;
+    for (auto _ : state) {
+        const TLiskoData adjusted = StraightenedAndCroppedToContent(photo, photo.WorkingSize());
+        if (!adjusted.Straighten) throw std::logic_error("no sheet found");
+        benchmark::DoNotOptimize(adjusted.CropLeft);
+    }
+}
+BENCHMARK(BM_StraightenAndCropPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The yardstick: the same photo's black-and-white rendering with crop and thumbnail,
 // unstraightened.
 void BM_SheetPhotoRenderBlackWhite(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "photo/Content.h"
 #include "photo/PhotoSettings.h"
 #include "photo/Sheet.h"
 #include "raster/RowBands.h"
@@ -35,16 +36,18 @@ TLiskoData AppliedParameters(const TLiskoData& photo, const TLiskoData& source, 
     return p;
 }
 
-AppliedPhoto ApplyOnWorker(TLiskoData parameters, QSize workingSize, bool straighten, bool on) {
-    if (straighten) {
-        if (on && !parameters.SheetCorners) {
+AppliedPhoto ApplyOnWorker(TLiskoData parameters, QSize workingSize, ApplyFlags flags,
+                           bool straightenOn) {
+    if (flags.testFlag(ApplyFlag::ApplyStraighten)) {
+        if (straightenOn && !parameters.SheetCorners) {
             if (std::optional<SheetQuad> found = DetectSheetIn(parameters.WorkFile)) {
                 CheckSheetQuad(*found, workingSize.width(), workingSize.height());
                 parameters.SheetCorners = found;
             }
         }
-        parameters.Straighten = on && parameters.SheetCorners.has_value();
+        parameters.Straighten = straightenOn && parameters.SheetCorners.has_value();
     }
+    if (flags.testFlag(ApplyFlag::ApplyContentCrop)) CropToContent(parameters, workingSize);
     QImage thumbnail = RenderThumbnail(parameters, workingSize);
     return {std::move(parameters), std::move(thumbnail)};
 }
@@ -77,11 +80,10 @@ void ApplyToMany::StartMore() {
             return;
         }
         TLiskoData wanted = AppliedParameters(*photo, *source_, request_.flags);
-        const bool straighten = request_.flags.testFlag(ApplyFlag::ApplyStraighten);
-        const bool straightenOn = straighten && source_->Straighten;
-        started_.push_back({i, photo, *photo,
-                            QtConcurrent::run(&workers_, ApplyOnWorker, std::move(wanted),
-                                              photo->WorkingSize(), straighten, straightenOn)});
+        started_.push_back(
+            {i, photo, *photo,
+             QtConcurrent::run(&workers_, ApplyOnWorker, std::move(wanted), photo->WorkingSize(),
+                               request_.flags, source_->Straighten)});
     }
 }
 

@@ -16,11 +16,12 @@ namespace lisko {
 
 // Which parameters apply-to-many copies from the current photo.
 enum class ApplyFlag : unsigned {
-    ApplyType = 1,         // ImageType
-    ApplyTone = 2,         // Brightness and Contrast
-    ApplyCrop = 4,         // the four crops
-    ApplyRotation = 8,     // Rotation
-    ApplyStraighten = 16,  // Straighten, each photo with its own sheet's corners
+    ApplyType = 1,          // ImageType
+    ApplyTone = 2,          // Brightness and Contrast
+    ApplyCrop = 4,          // the four crops
+    ApplyRotation = 8,      // Rotation
+    ApplyStraighten = 16,   // Straighten, each photo with its own sheet's corners
+    ApplyContentCrop = 32,  // the four crops, each photo to its own writing
 };
 Q_DECLARE_FLAGS(ApplyFlags, ApplyFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ApplyFlags)
@@ -35,7 +36,8 @@ struct ApplyRequest {
 };
 
 // The parameters the flags take over from the source photo, the settings of each flag's group as
-// the settings description (photo/PhotoSettings.h) lists them; the sheet is left to the worker.
+// the settings description (photo/PhotoSettings.h) lists them; the sheet and the writing's box
+// are left to the worker.
 TLiskoData AppliedParameters(const TLiskoData& photo, const TLiskoData& source, ApplyFlags flags);
 
 // A photo's parameters after apply to many, and the thumbnail they give.
@@ -44,10 +46,13 @@ struct AppliedPhoto {
     QImage thumbnail;
 };
 
-// Runs on a worker thread with copies only. With `straighten`, each photo is straightened along
-// its own sheet when `on`: corners already set, by hand or found before, are kept, and a photo
-// without a whole sheet stays unstraightened.
-AppliedPhoto ApplyOnWorker(TLiskoData parameters, QSize workingSize, bool straighten, bool on);
+// Runs on a worker thread with copies only, for the flags that are each photo's own. With
+// ApplyStraighten, each photo is straightened along its own sheet when `straightenOn`: corners
+// already set, by hand or found before, are kept, and a photo without a whole sheet stays
+// unstraightened. With ApplyContentCrop, the crops are then set to the box round the photo's
+// writing as it shows after every other change, in place of any crops taken over.
+AppliedPhoto ApplyOnWorker(TLiskoData parameters, QSize workingSize, ApplyFlags flags,
+                           bool straightenOn);
 
 // One run of apply to many over the photos of the list, in the list's order.
 //

@@ -111,6 +111,11 @@ EditorPanel::EditorPanel(QWidget* tab) : tab_(tab) {
         CheckBox(sGroupBox1, "sCheckBoxStraightView", QStringLiteral("Результат"), {128, 64});
     sCheckBoxStraightView->setToolTip(QStringLiteral("Показать выпрямленный лист"));
     sCheckBoxStraightView->setEnabled(false);
+    // The group's rows are full; its title row is free right of the title, above the value boxes'
+    // right edge.
+    sButtonAuto = RowButton(sGroupBox1, "sButtonAuto", QStringLiteral("Авто"), {145, 0, 56, 16});
+    sButtonAuto->setToolTip(
+        QStringLiteral("Выровнять лист, если он найден, и подрезать снимок по тексту"));
 
     sGroupBox2 = GroupBox(tab, "sGroupBox2", QStringLiteral("Подрезка"), {224, 0, 185, 65});
     // The crop-left box has always started at 1; a photo's selection loads its own values.

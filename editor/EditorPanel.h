@@ -49,12 +49,14 @@ public:
     QSpinBox* sSpinEdit2;              // contrast
     QCheckBox* sCheckBoxStraighten;    // "Выровнять лист"
     QCheckBox* sCheckBoxStraightView;  // "Результат"
-    QGroupBox* sGroupBox2;             // "Подрезка"
-    QSpinBox* sSpinEdit3;              // crop left
-    QSpinBox* sSpinEdit4;              // crop right
-    QSpinBox* sSpinEdit5;              // crop top
-    QSpinBox* sSpinEdit6;              // crop bottom
-    QPushButton* sButton1;             // "Применить ко многим..."
+    // "Авто", in the free part of the group's title row: straighten and crop to the writing.
+    QToolButton* sButtonAuto;
+    QGroupBox* sGroupBox2;  // "Подрезка"
+    QSpinBox* sSpinEdit3;   // crop left
+    QSpinBox* sSpinEdit4;   // crop right
+    QSpinBox* sSpinEdit5;   // crop top
+    QSpinBox* sSpinEdit6;   // crop bottom
+    QPushButton* sButton1;  // "Применить ко многим..."
     // The zoom row, in the free room below "Подрезка", above the scroll box.
     QToolButton* sButtonZoomFit;  // "По размеру"
     QToolButton* sButtonZoom100;  // "1:1"

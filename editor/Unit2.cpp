@@ -47,8 +47,8 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& caption, c
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Применить ко многим..."));
-    // The sheet-straightening choice adds a row below the four original ones.
-    constexpr int kAdded = 24;
+    // The sheet-straightening and writing-crop choices add two rows below the four original ones.
+    constexpr int kAdded = 48;
     setFixedSize(245, 309 + kAdded);
 
     QFrame* properties = Panel(this, "sPanel1", {8, 8, 225, 137 + kAdded},
@@ -62,6 +62,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
                                    QStringLiteral("Тип изображения (цвет или ч/б)"), 16, 104);
     sCheckBox5 =
         Choice<QCheckBox>(properties, "sCheckBox5", QStringLiteral("Выравнивание листа"), 16, 128);
+    sCheckBox6 =
+        Choice<QCheckBox>(properties, "sCheckBox6", QStringLiteral("Обрезка по тексту"), 16, 152);
+    sCheckBox6->setToolTip(
+        QStringLiteral("Подрезать каждый снимок по его собственному тексту, после выравнивания"));
 
     QFrame* photos = Panel(this, "sPanel2", {8, 152 + kAdded, 225, 97},
                            QStringLiteral("Для каких фотографий?"), "sLabelFX2");
@@ -87,6 +91,7 @@ ApplyRequest TForm2::AskApplyToMany() {
     sCheckBox3->setChecked(false);
     sCheckBox4->setChecked(false);
     sCheckBox5->setChecked(false);
+    sCheckBox6->setChecked(false);
     sRadioButton1->setChecked(true);
 
     ApplyRequest request;
@@ -96,6 +101,7 @@ ApplyRequest TForm2::AskApplyToMany() {
     if (sCheckBox3->isChecked()) request.flags |= ApplyFlag::ApplyCrop;
     if (sCheckBox4->isChecked()) request.flags |= ApplyFlag::ApplyRotation;
     if (sCheckBox5->isChecked()) request.flags |= ApplyFlag::ApplyStraighten;
+    if (sCheckBox6->isChecked()) request.flags |= ApplyFlag::ApplyContentCrop;
     request.scope = sRadioButton2->isChecked()   ? ApplyScope::ScopeOdd
                     : sRadioButton3->isChecked() ? ApplyScope::ScopeEven
                                                  : ApplyScope::ScopeAll;

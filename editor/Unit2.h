@@ -29,6 +29,7 @@ public:
     QCheckBox* sCheckBox3;  // crop
     QCheckBox* sCheckBox4;  // rotation
     QCheckBox* sCheckBox5;  // sheet straightening
+    QCheckBox* sCheckBox6;  // crops to each photo's writing
     QRadioButton* sRadioButton1;
     QRadioButton* sRadioButton2;
     QRadioButton* sRadioButton3;

@@ -27,4 +27,12 @@ ContentCrops DetectContent(const TFastDIB& picture, Turn turn);
 // turned. Throws as TLisko::Render does when the working copy cannot be read.
 ContentCrops DetectContentIn(const TLiskoData& photo, QSize workingSize);
 
+// Sets the photo's four crops to what DetectContentIn answers for it; throws as that does, and the
+// photo stays as it was then.
+void CropToContent(TLiskoData& photo, QSize workingSize);
+
+// What TLisko::StraightenAndCropToContent makes of a photo's settings, from a copy of them, so
+// that it can run on another thread while the window keeps working with the photo.
+TLiskoData StraightenedAndCroppedToContent(TLiskoData photo, QSize workingSize);
+
 }  // namespace lisko

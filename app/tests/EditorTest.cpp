@@ -425,20 +425,23 @@ private slots:
     void dialogStartsFromItsDefaultsEveryTime() {
         AddPhotos(1);
         Select(0);
-        std::vector<std::array<bool, 5>> seen;
+        std::vector<std::array<bool, 7>> seen;
         dialogs_.modal = [&seen](QDialog& dialog) {
             auto& form2 = static_cast<TForm2&>(dialog);
             seen.push_back({form2.sCheckBox1->isChecked(), form2.sCheckBox2->isChecked(),
                             form2.sCheckBox3->isChecked(), form2.sCheckBox4->isChecked(),
+                            form2.sCheckBox5->isChecked(), form2.sCheckBox6->isChecked(),
                             form2.sRadioButton1->isChecked()});
             form2.sCheckBox3->setChecked(true);
+            form2.sCheckBox5->setChecked(true);
+            form2.sCheckBox6->setChecked(true);
             form2.sRadioButton3->setChecked(true);
             return TForm2::Cancelled;
         };
         QTest::mouseClick(Form().sButton1, Qt::LeftButton);
         QTest::mouseClick(Form().sButton1, Qt::LeftButton);
         QCOMPARE(seen.size(), std::size_t{2});
-        const std::array<bool, 5> defaults{false, true, false, false, true};
+        const std::array<bool, 7> defaults{false, true, false, false, false, false, true};
         QCOMPARE(seen[0], defaults);
         QCOMPARE(seen[1], defaults);
         QCOMPARE(fixture_->Windows().form2.windowTitle(), QStringLiteral("Применить ко многим..."));
@@ -477,8 +480,8 @@ private slots:
         const Qt::WindowFlags flags = form2.windowFlags();
         QCOMPARE(form2.parentWidget(), &Form());
         QVERIFY(form2.isWindow());
-        // 309 pixels high, and a row more for the sheet-straightening choice.
-        QCOMPARE(form2.size(), QSize(245, 309 + 24));
+        // 309 pixels high, and two rows more for the sheet-straightening and writing-crop choices.
+        QCOMPARE(form2.size(), QSize(245, 309 + 48));
         QCOMPARE(form2.minimumSize(), form2.maximumSize());
         AddPhotos(1);
         Select(0);

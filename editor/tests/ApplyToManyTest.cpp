@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "editor/ApplyToMany.h"
+#include "photo/Content.h"
 #include "raster/FastDIB.h"
 #include "raster/Jpeg.h"
+#include "testsupport/ContentPages.h"
+#include "testsupport/SheetPhotos.h"
 #include "testsupport/TestRaster.h"
 
 namespace lisko {
@@ -63,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"Crop", ApplyFlag::ApplyCrop, Settings(0, 0, 0, 0, 10, 11, 12, 13)},
         // Straightening is the worker's: the settings stay.
         FlagCase{"Straighten", ApplyFlag::ApplyStraighten, Settings(0, 0, 0, 0, 0, 0, 0, 0)},
+        // So is each photo's own writing.
+        FlagCase{"ContentCrop", ApplyFlag::ApplyContentCrop, Settings(0, 0, 0, 0, 0, 0, 0, 0)},
         FlagCase{"All",
                  ApplyFlag::ApplyType | ApplyFlag::ApplyRotation | ApplyFlag::ApplyTone |
                      ApplyFlag::ApplyCrop,
@@ -204,6 +209,66 @@ TEST_F(ApplyRun, AFailureLeavesTheLaterPhotosAsTheyWere) {
     for (int i = 2; i < kPhotos; ++i)
         EXPECT_FALSE(Applied(i)) << "photo " << i;
     EXPECT_EQ(Photo(3).Thumbnail, laterThumbnail);
+}
+
+// "Обрезка по тексту" gives each photo in scope the box round its own writing, found on the photo
+// as the other groups leave it (here turned), in place of crops taken over from the source; the
+// photos out of scope keep their settings and thumbnails.
+TEST(ApplyContentCrop, EachPhotoInScopeGetsItsOwnWritingsBox) {
+    const test::RasterThreadsScope threads(2);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PhotoList list;
+    const std::vector<test::ContentPage> all = test::ContentPages();
+    int i = 0;
+    for (const char* name : {"lined", "holes", "one_corner", "squared", "blank"}) {
+        const auto page = std::find_if(all.begin(), all.end(), [name](const auto& p) {
+            return p.name == QLatin1String(name);
+        });
+        ASSERT_NE(page, all.end()) << name;
+        const QString path =
+            dir.filePath(QStringLiteral("%1_%2.jpg").arg(i).arg(QLatin1String(name)));
+        test::SavePhoto(test::DrawContentPage(*page).image, path);
+        list.Insert(i, path, std::make_unique<TLisko>(path, dir.path()));
+        ++i;
+    }
+    TLisko* source = &list.Photo(0);
+    source->Rotation = static_cast<std::int32_t>(Turn::Clockwise);
+    source->CropLeft = source->CropRight = source->CropTop = source->CropBottom = 5;
+    std::vector<TLiskoData> before;
+    std::vector<QImage> thumbnails;
+    for (int k = 0; k < list.Count(); ++k) {
+        before.push_back(list.Photo(k));
+        thumbnails.push_back(list.Photo(k).Thumbnail);
+    }
+
+    ApplyRequest request;
+    request.flags = ApplyFlag::ApplyRotation | ApplyFlag::ApplyCrop | ApplyFlag::ApplyContentCrop;
+    request.scope = ApplyScope::ScopeOdd;
+    ApplyToMany(list, source, request, [](int) {}).Run();
+
+    std::vector<ContentCrops> boxes;
+    for (int k = 0; k < list.Count(); ++k) {
+        const TLisko& photo = list.Photo(k);
+        const auto at = static_cast<std::size_t>(k);
+        if (k % 2 == 1) {
+            EXPECT_EQ(static_cast<const TLiskoData&>(photo), before[at]) << "photo " << k;
+            EXPECT_EQ(photo.Thumbnail, thumbnails[at]) << "photo " << k;
+            continue;
+        }
+        TLiskoData turned = before[at];
+        turned.Rotation = source->Rotation;
+        const ContentCrops own = DetectContentIn(turned, photo.WorkingSize());
+        EXPECT_EQ(photo.Rotation, source->Rotation) << "photo " << k;
+        EXPECT_EQ((ContentCrops{photo.CropLeft, photo.CropRight, photo.CropTop, photo.CropBottom}),
+                  own)
+            << "photo " << k;
+        boxes.push_back(own);
+    }
+    // Two pages with writing, each with a box of its own; the blank page is not cropped at all.
+    EXPECT_NE(boxes[0], boxes[1]);
+    EXPECT_NE(boxes[0], ContentCrops{});
+    EXPECT_EQ(boxes[2], ContentCrops{});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "photo/Lisko.h"
 #include "raster/Jpeg.h"
 #include "testsupport/JpegTools.h"
+#include "testsupport/SheetPhotos.h"
 #include "testsupport/TestRaster.h"
 
 #include <sys/resource.h>
@@ -103,6 +104,36 @@ TEST_F(ImportBatchTest, AdjustsEachPhotoOnTheWorker) {
     first->Render(true);
     EXPECT_EQ(first->Thumbnail, thumbnail);
     EXPECT_EQ(ScratchFiles(), QStringList{QFileInfo(first->WorkFile).fileName()});
+}
+
+// Straightening and cropping to the writing on the workers, side by side, gives each photo what
+// the one step gives it after a plain import; photos without a sheet or writing, small or wide
+// ones among them, are imported all the same.
+TEST_F(ImportBatchTest, StraightensAndCropsOnTheWorkers) {
+    const test::RasterThreadsScope threads(2);
+    QStringList files = files_;
+    files.removeAll(Broken());
+    for (const test::SheetScene& scene : test::SheetScenes()) {
+        if (!scene.wholeSheet) continue;
+        files << Q(sources_ / (scene.name.toStdString() + ".jpg"));
+        test::SaveSheetPhoto(scene, files.back());
+    }
+    ImportBatch batch(files, Q(scratch_.Path()), {},
+                      [](TLisko& photo) { photo.StraightenAndCropToContent(); });
+    const test::TempDir plainScratch;
+    int straightened = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const std::unique_ptr<TLisko> photo = batch.Take(i);
+        TLisko plain(files[i], Q(plainScratch.Path()));
+        plain.StraightenAndCropToContent();
+        plain.RenderThumbnail();
+        TLiskoData settings = *photo;
+        settings.WorkFile = plain.WorkFile;
+        EXPECT_EQ(settings, static_cast<const TLiskoData&>(plain)) << i;
+        EXPECT_EQ(photo->Thumbnail, plain.Thumbnail) << i;
+        straightened += photo->Straighten ? 1 : 0;
+    }
+    EXPECT_GT(straightened, 1);
 }
 
 // Background workers run ten nice steps below the thread that made the batch, normal ones at its
