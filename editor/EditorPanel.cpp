@@ -38,10 +38,11 @@ QSpinBox* SpinEdit(QWidget* parent, const char* name, const QString& caption, co
 }
 
 QComboBox* ComboBox(QWidget* parent, const char* name, const QString& caption, const QRect& place,
-                    const QStringList& items, int index) {
+                    Setting setting, int index) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
-    combo->addItems(items);
+    for (const char* item : Describe(setting).captions)
+        combo->addItem(QString::fromUtf8(item));
     combo->setCurrentIndex(index);
     combo->setGeometry(place);
     Caption(parent, caption, place.left(), place.top());
@@ -81,13 +82,10 @@ std::size_t Row(Setting setting) {
 EditorPanel::EditorPanel(QWidget* tab) : tab_(tab) {
     sGroupBox1 = GroupBox(tab, "sGroupBox1", QStringLiteral("Изображение"), {8, 0, 209, 89});
     sComboBox2 = ComboBox(sGroupBox1, "sComboBox2", QStringLiteral("Тип:"), {32, 16, 73, 21},
-                          {QStringLiteral("Цветное"), QStringLiteral("Ч/Б")},
-                          Describe(Setting::Type).defaultValue);
+                          Setting::Type, Describe(Setting::Type).defaultValue);
     // No rotation is chosen until a photo is.
     sComboBox1 = ComboBox(sGroupBox1, "sComboBox1", QStringLiteral("Поворот:"), {56, 40, 49, 21},
-                          {QStringLiteral("Нет"), QStringLiteral("+90"), QStringLiteral("-90 "),
-                           QStringLiteral("180")},
-                          -1);
+                          Setting::Rotation, -1);
     sSpinEdit1 = SpinEdit(sGroupBox1, "sSpinEdit1", QStringLiteral("Яркость"), {160, 16, 41, 21},
                           Setting::Brightness, Describe(Setting::Brightness).defaultValue);
     sSpinEdit2 = SpinEdit(sGroupBox1, "sSpinEdit2", QStringLiteral("Контраст"), {160, 40, 41, 21},
@@ -159,6 +157,11 @@ ControlValues EditorPanel::Values() const {
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = spins_[i] ? spins_[i]->value() : combos_[i]->currentIndex();
     return values;
+}
+
+bool EditorPanel::TypedInto(Setting setting) const {
+    const QSpinBox* spin = spins_[Row(setting)];
+    return spin && spin->hasFocus();
 }
 
 void EditorPanel::Show(const ControlValues& values) {

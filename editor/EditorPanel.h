@@ -29,6 +29,9 @@ public:
     // The values of the controls, and loading them with a photo's.
     ControlValues Values() const;
     void Show(const ControlValues& values);
+    // Whether the setting's spin box has the keyboard: its changes are then typing or arrow
+    // repeats, which make one step of the undo history.
+    bool TypedInto(Setting setting) const;
 
     QGroupBox* sGroupBox1;             // "Изображение"
     QComboBox* sComboBox2;             // type
