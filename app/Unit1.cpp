@@ -124,6 +124,10 @@ TForm1::TForm1() {
 
     sPageControl1 = new QTabWidget(client);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    // The job and undo buttons share the tab row: in a narrow window the tabs' captions are
+    // shortened rather than some tabs scrolled out of sight.
+    sPageControl1->setUsesScrollButtons(false);
+    sPageControl1->setElideMode(Qt::ElideRight);
     sTabSheet3 = new QWidget;
     sTabSheet3->setObjectName(QStringLiteral("sTabSheet3"));
     sTabSheet1 = new QWidget;
