@@ -39,6 +39,7 @@ struct MergeKey {
     bool operator==(const MergeKey&) const = default;
 };
 
+// One step of the history, named in the undo buttons' tooltips by its text.
 class HistoryStep : public QUndoCommand {
 public:
     HistoryStep(const QString& name, std::optional<MergeKey> merge);
