@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <array>
 #include <vector>
 
 namespace lisko {
@@ -16,6 +17,11 @@ namespace {
 
 constexpr int kSelectorLineHeight = 40;
 constexpr int kDefaultGrid = 3;
+
+// The layout panel's words, also naming its changes in the undo history.
+constexpr char kRowsCaption[] = "Строки";
+constexpr char kColumnsCaption[] = "Столбцы";
+constexpr std::array<const char*, 2> kOrderCaptions{"В строку", "В столбик"};  // by SlotOrder
 
 QSpinBox* GridSpin(const char* name) {
     auto* spin = new QSpinBox;
@@ -76,14 +82,15 @@ PreviewControls BuildPreviewTab(QWidget* tab) {
     c.sSpinEdit8 = GridSpin("sSpinEdit8");
     c.sComboBox3 = new QComboBox;
     c.sComboBox3->setObjectName(QStringLiteral("sComboBox3"));
-    c.sComboBox3->addItems({QStringLiteral("В строку"), QStringLiteral("В столбик")});
+    for (const char* item : kOrderCaptions)
+        c.sComboBox3->addItem(QString::fromUtf8(item));
     c.sComboBox3->setCurrentIndex(static_cast<int>(SlotOrder::RowWise));
     auto* panel = new QGridLayout(c.sGroupBox3);
     panel->setContentsMargins(4, 0, 4, 2);
     panel->setVerticalSpacing(2);
-    panel->addWidget(new QLabel(QStringLiteral("Строки")), 0, 0);
+    panel->addWidget(new QLabel(QString::fromUtf8(kRowsCaption)), 0, 0);
     panel->addWidget(c.sSpinEdit7, 0, 1);
-    panel->addWidget(new QLabel(QStringLiteral("Столбцы")), 0, 2);
+    panel->addWidget(new QLabel(QString::fromUtf8(kColumnsCaption)), 0, 2);
     panel->addWidget(c.sSpinEdit8, 0, 3);
     panel->addWidget(c.sComboBox3, 1, 0, 1, 4);
 
@@ -112,6 +119,22 @@ PageLayout LayoutOf(const QSpinBox& rows, const QSpinBox& columns, const QComboB
     return {rows.value(), columns.value(),
             order.currentIndex() == static_cast<int>(SlotOrder::ColumnWise) ? SlotOrder::ColumnWise
                                                                             : SlotOrder::RowWise};
+}
+
+QString LayoutChangeName(const PageLayout& before, const PageLayout& after) {
+    const bool rows = before.rows != after.rows;
+    const bool columns = before.columns != after.columns;
+    const bool order = before.order != after.order;
+    const auto named = [](const char* caption, int value) {
+        return QStringLiteral("%1 %2").arg(QString::fromUtf8(caption).toLower()).arg(value);
+    };
+    if (rows && !columns && !order) return named(kRowsCaption, after.rows);
+    if (columns && !rows && !order) return named(kColumnsCaption, after.columns);
+    if (order && !rows && !columns) {
+        return QStringLiteral("порядок «%1»")
+            .arg(QString::fromUtf8(kOrderCaptions[static_cast<std::size_t>(after.order)]));
+    }
+    return QStringLiteral("расположение");
 }
 
 void OnEvents(QObject* watched, std::initializer_list<QEvent::Type> types,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QString>
 #include <functional>
 #include <initializer_list>
 
@@ -33,6 +34,10 @@ PreviewControls BuildPreviewTab(QWidget* tab);
 
 // The layout the controls show.
 PageLayout LayoutOf(const QSpinBox& rows, const QSpinBox& columns, const QComboBox& order);
+
+// What a change of the layout is called in the undo history: "строки 4", "столбцы 2",
+// "порядок «В столбик»".
+QString LayoutChangeName(const PageLayout& before, const PageLayout& after);
 
 // Calls handler for every event of the given types that reaches watched, before watched sees it.
 // The hook lives as long as watched.

@@ -98,6 +98,28 @@ void DrawOpenJob(QPainter& p) {
     p.drawPolygon(QPolygonF({QPointF(3, 43), QPointF(10, 24), QPointF(46, 24), QPointF(45, 43)}));
 }
 
+// An arrow turning back to the left; redo's is its mirror image. Drawn thick, as the buttons show
+// it at a third of its size.
+void DrawUndo(QPainter& p) {
+    QPainterPath bend;
+    bend.moveTo(14, 20);
+    bend.lineTo(30, 20);
+    bend.cubicTo(46, 20, 46, 42, 30, 42);
+    bend.lineTo(18, 42);
+    p.setPen(QPen(kInk, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bend);
+    p.setPen(QPen(kAccent, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kAccent);
+    p.drawPolygon(QPolygonF({QPointF(3, 20), QPointF(17, 8), QPointF(17, 32)}));
+}
+
+void DrawRedo(QPainter& p) {
+    p.translate(48, 0);
+    p.scale(-1, 1);
+    DrawUndo(p);
+}
+
 }  // namespace
 
 QSize ToolbarIconSize(ToolbarPicture picture) {
@@ -130,6 +152,12 @@ QIcon ToolbarIcon(ToolbarPicture picture) {
             break;
         case ToolbarPicture::OpenJob:
             DrawOpenJob(p);
+            break;
+        case ToolbarPicture::Undo:
+            DrawUndo(p);
+            break;
+        case ToolbarPicture::Redo:
+            DrawRedo(p);
             break;
     }
     p.end();

@@ -4,7 +4,17 @@
 
 namespace lisko {
 
-enum class ToolbarPicture { AddFiles, Print, Recommend, Feedback, About, SaveJob, OpenJob };
+enum class ToolbarPicture {
+    AddFiles,
+    Print,
+    Recommend,
+    Feedback,
+    About,
+    SaveJob,
+    OpenJob,
+    Undo,
+    Redo
+};
 
 // The toolbar's pictures, drawn by the program itself: 48 x 48, the recommend button's 48 x 41.
 QIcon ToolbarIcon(ToolbarPicture picture);

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -27,6 +29,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <clocale>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -121,6 +125,10 @@ TForm1::TForm1() {
 
     sPageControl1 = new QTabWidget(client);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    // The job and undo buttons share the tab row: in a narrow window the tabs' captions are
+    // shortened rather than some tabs scrolled out of sight.
+    sPageControl1->setUsesScrollButtons(false);
+    sPageControl1->setElideMode(Qt::ElideRight);
     sTabSheet3 = new QWidget;
     sTabSheet3->setObjectName(QStringLiteral("sTabSheet3"));
     sTabSheet1 = new QWidget;
@@ -148,6 +156,8 @@ TForm1::TForm1() {
     sPageControl1->setCurrentIndex(0);
 
     WireActions();
+    for (QAbstractSpinBox* spin : findChildren<QAbstractSpinBox*>())
+        spin->installEventFilter(this);
     FormCreate();
 }
 
@@ -350,7 +360,9 @@ void TForm1::BuildPreviewTab() {
     for (QSpinBox* spin : {sSpinEdit7, sSpinEdit8}) {
         connect(spin, &QSpinBox::valueChanged, this,
                 [this, spin] { Handle([this, spin] { OnPageCountChange(spin); }); });
+        connect(spin, &QSpinBox::editingFinished, this, [this] { ++typingSession_; });
     }
+    layout_ = LayoutOf(*sSpinEdit7, *sSpinEdit8, *sComboBox3);
     connect(sComboBox3, &QComboBox::currentIndexChanged, this,
             [this] { Handle([this] { OnPageCountChange(sComboBox3); }); });
     connect(sSpeedButton4, &QToolButton::clicked, this,
@@ -373,13 +385,37 @@ PageSources TForm1::CurrentPageSources() const {
 }
 
 void TForm1::OnPageCountChange(QObject* sender) {
-    PageCount = lisko::PageCount(photos_.Count(), LayoutOf(*sSpinEdit7, *sSpinEdit8, *sComboBox3));
+    const PageLayout before =
+        std::exchange(layout_, LayoutOf(*sSpinEdit7, *sSpinEdit8, *sComboBox3));
+    PageCount = lisko::PageCount(photos_.Count(), layout_);
     sLabel16->setText(QString::number(PageCount));
     // Back to the first page before the bounds shrink, so that the selector reports that change.
     if (sSpinEdit13->value() > PageCount) sSpinEdit13->setValue(1);
     // With one page or none the user can still step to an empty page 2.
     sSpinEdit13->setMaximum(std::max(PageCount, 2));
     ShowPrintPreview(sender);
+    // A change of a layout control is a step; typing into the rows or columns continues one.
+    if (layout_ == before || (sender != sSpinEdit7 && sender != sSpinEdit8 && sender != sComboBox3))
+        return;
+    std::optional<MergeKey> typing;
+    if (sender != sComboBox3 && static_cast<QWidget*>(sender)->hasFocus())
+        typing = MergeKey{.field = sender == sSpinEdit7 ? 0 : 1, .session = typingSession_};
+    history_.Push(std::make_unique<LayoutStep>(
+        LayoutChangeName(before, layout_), before, layout_,
+        [this](const PageLayout& layout) {
+            SetLayoutControls(layout);
+            OnPageCountChange();
+        },
+        typing));
+}
+
+void TForm1::SetLayoutControls(const PageLayout& layout) {
+    const QSignalBlocker rows(sSpinEdit7);
+    const QSignalBlocker columns(sSpinEdit8);
+    const QSignalBlocker order(sComboBox3);
+    sSpinEdit7->setValue(layout.rows);
+    sSpinEdit8->setValue(layout.columns);
+    sComboBox3->setCurrentIndex(static_cast<int>(layout.order));
 }
 
 void TForm1::ShowPrintPreview(QObject* sender) {
@@ -569,6 +605,8 @@ void TForm1::RemoveMarkedEntries() {
         fileView->topLevelItem(k)->setSelected(true);
     }
     if (currentRemoved && k < 0) CurrentPhoto = nullptr;
+    // Steps of the removed photos are passed over now.
+    ShowHistoryState();
 }
 
 void TForm1::RemoveSelectedClick() {
@@ -584,6 +622,7 @@ void TForm1::RemoveAllClick() {
     Image1->resize(1, 1);
     sPageControl1->setCurrentIndex(1);
     RemoveSelectedClick();
+    history_.Clear();
 }
 
 void TForm1::AutoForNewClick() {
@@ -630,6 +669,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         Handle([this, button] { Image1MouseUp(button); });
         return true;
     }
+    if (HistoryKeyPressed(watched, event)) return true;
     if (watched == sTabSheet3 && event->type() == QEvent::Resize) LayOutEditorTab();
     // Ctrl and the wheel zoom about the point under the cursor; the wheel alone scrolls.
     if (event->type() == QEvent::Wheel && watched == sScrollBox1->viewport()) {

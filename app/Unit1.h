@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorModel.h"
 #include "list/PhotoList.h"
 #include "pages/JobFile.h"
@@ -18,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QScrollArea;
 class QProgressBar;
@@ -142,6 +144,16 @@ public:
     // Apply to many.
     void sButton1Click();
 
+    // Undo and redo of the photos' settings and the layout. Opening a job or clearing the list
+    // clears the history.
+    void UndoClick();
+    void RedoClick();
+    // The settings of these photos changed as one step, named `name` in the undo buttons'
+    // tooltips; `before` is their state before the change, taken with StatesOf(Photos(), ...).
+    // Called once the change is made and drawn: their states now are the step's state after.
+    // A change that left every photo as it was is no step.
+    void RecordSettingsStep(const QString& name, std::vector<PhotoState> before);
+
     const PhotoList& Photos() const { return photos_; }
 
     // Version identity, read once at creation.
@@ -203,6 +215,8 @@ public:
     // The job buttons, beside the right-hand tabs.
     QToolButton* sSpeedButton9;   // "Сохранить", Ctrl+S
     QToolButton* sSpeedButton10;  // "Открыть", Ctrl+O
+    QToolButton* sSpeedButton11;  // "Отменить", Ctrl+Z
+    QToolButton* sSpeedButton12;  // "Повторить", Ctrl+Shift+Z, Ctrl+Y
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -217,6 +231,22 @@ private:
     void LayOutEditorTab();
     void BuildPreviewTab();
     void BuildJobButtons();
+    void BuildHistoryButtons(QLayout& row);
+    // The buttons name the steps they would take back or make again.
+    void ShowHistoryState();
+    // Whether the event was an undo or redo key pressed in a spin box, and handled as such.
+    bool HistoryKeyPressed(QObject* watched, QEvent* event);
+    // A change of the current photo made in the editor, drawn already, as a step named after
+    // what changed. With a key, the changes that follow with the same key continue the step.
+    void RecordEditorChange(const std::vector<PhotoState>& before,
+                            std::optional<MergeKey> merge = std::nullopt);
+    // The key of the editor change from `before` to the current photo: typing into one spin box
+    // continues one step until the box is left.
+    std::optional<MergeKey> EditorTypingKey(const std::vector<PhotoState>& before) const;
+    // Redraws after undo or redo put back these photos' states.
+    void ShowPutBack(const std::vector<TLisko*>& photos);
+    // The layout controls show the layout, without the change being a step.
+    void SetLayoutControls(const PageLayout& layout);
     Job CurrentJob() const;
     // Imports the job's photos with progress; says which were skipped and why.
     QStringList ImportJob(const Job& job);
@@ -286,8 +316,15 @@ private:
     void SetZoom(EditorZoom zoom, std::optional<QPoint> anchor = std::nullopt);
     // Selects the photo `step` places from the first marked one, while the editor is shown.
     void StepPhoto(int step);
+    // Marks the entry alone, as a click on it does: its photo is selected.
+    void SelectEntry(int index);
     bool EditorShown() const;
     EditorZoom zoom_;
+    EditHistory history_;
+    // Counts up whenever typing into a spin box ends: the changes typed after it are a new step.
+    int typingSession_ = 0;
+    // The layout the pages were last counted for: what a change of the controls changed.
+    PageLayout layout_;
 };
 
 }  // namespace lisko

@@ -154,6 +154,7 @@ void TForm1::BuildEditorTab() {
          {sSpinEdit1, sSpinEdit2, sSpinEdit3, sSpinEdit4, sSpinEdit5, sSpinEdit6}) {
         connect(spin, &QSpinBox::valueChanged, this,
                 [this] { Handle([this] { OnImageParamsChange(); }); });
+        connect(spin, &QSpinBox::editingFinished, this, [this] { ++typingSession_; });
     }
     for (QComboBox* combo : {sComboBox1, sComboBox2}) {
         connect(combo, &QComboBox::currentIndexChanged, this,
@@ -329,7 +330,10 @@ void TForm1::NextPhotoClick() {
 void TForm1::StepPhoto(int step) {
     if (!EditorShown() || photos_.Count() == 0) return;
     const int first = FirstMarkedIndex();
-    const int index = first < 0 ? 0 : std::clamp(first + step, 0, photos_.Count() - 1);
+    SelectEntry(first < 0 ? 0 : std::clamp(first + step, 0, photos_.Count() - 1));
+}
+
+void TForm1::SelectEntry(int index) {
     QTreeWidgetItem* item = fileView->topLevelItem(index);
     fileView->setCurrentItem(item, 0,
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -356,10 +360,12 @@ void TForm1::OnImageParamsChange() {
         SelectPhoto(CurrentPhoto);
         return;
     }
+    const std::vector<PhotoState> before = StatesOf(photos_, {CurrentPhoto});
     static_cast<TLiskoData&>(*CurrentPhoto) = *changed;
     ShowPhotoInEditor(CurrentPhoto);
     RefreshThumbnail();
     ShowPrintPreview();
+    RecordEditorChange(before, EditorTypingKey(before));
 }
 
 std::optional<Edge> TForm1::CropEdgeUnder(QPoint shown) const {
@@ -387,10 +393,12 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {
         return;
     }
     if (button != Qt::RightButton || EditorBitmap.isNull() || !CurrentPhoto) return;
+    const std::vector<PhotoState> before = StatesOf(photos_, {CurrentPhoto});
     CropAtClick(*CurrentPhoto, mapping.PixelAt({x, y}), mapping.Picture());
     SelectPhoto(CurrentPhoto);
     RefreshThumbnail();
     ShowPrintPreview();
+    RecordEditorChange(before);
 }
 
 void TForm1::Image1MouseMove(Qt::MouseButtons buttons, int x, int y) {
@@ -428,6 +436,7 @@ void TForm1::Image1MouseUp(Qt::MouseButton button) {
         return;
     }
     if (!sheetDrag_.Dragging()) return;
+    const std::vector<PhotoState> before = StatesOf(photos_, {CurrentPhoto});
     try {
         CurrentPhoto->SetSheetCorners(
             sheetDrag_.Release(*CurrentPhoto, CurrentPhoto->WorkingSize()));
@@ -443,10 +452,12 @@ void TForm1::Image1MouseUp(Qt::MouseButton button) {
     ShowPhotoInEditor(CurrentPhoto);
     RefreshThumbnail();
     ShowPrintPreview();
+    RecordEditorChange(before);
 }
 
 void TForm1::StraightenClick() {
     if (!CurrentPhoto) return;
+    const std::vector<PhotoState> before = StatesOf(photos_, {CurrentPhoto});
     const bool on = sCheckBoxStraighten->isChecked();
     bool found = !on || CurrentPhoto->SheetCorners;
     try {
@@ -470,6 +481,7 @@ void TForm1::StraightenClick() {
     ShowPhotoInEditor(CurrentPhoto);
     RefreshThumbnail();
     ShowPrintPreview();
+    RecordEditorChange(before);
 }
 
 void TForm1::StraightResultClick() {
@@ -504,20 +516,21 @@ void TForm1::TakeAutoResult() {
 }
 
 void TForm1::ApplyAuto(TLisko& photo, const TLiskoData& settings) {
+    std::vector<PhotoState> before = StatesOf(photos_, {&photo});
     static_cast<TLiskoData&>(photo) = settings;
     if (&photo != CurrentPhoto) {
         photo.RenderThumbnail();
-        ShowPrintPreview();
-        return;
+    } else {
+        // The editor shows what prints: the straightened sheet with its crops, not the corners.
+        if (photo.Straighten) {
+            const QSignalBlocker blocker(sCheckBoxStraightView);
+            sCheckBoxStraightView->setChecked(true);
+        }
+        SelectPhoto(&photo);
+        RefreshThumbnail();
     }
-    // The editor shows what prints: the straightened sheet with its crops, not the corners.
-    if (photo.Straighten) {
-        const QSignalBlocker blocker(sCheckBoxStraightView);
-        sCheckBoxStraightView->setChecked(true);
-    }
-    SelectPhoto(&photo);
-    RefreshThumbnail();
     ShowPrintPreview();
+    RecordSettingsStep(QStringLiteral("«Авто»"), std::move(before));
 }
 
 void TForm1::sTabSheet2Show() {
@@ -543,14 +556,18 @@ void TForm1::sButton1Click() {
         sProgressBar1->setValue(index);
         sProgressBar1->repaint();
     });
+    // What the run changed is one step, also when it ended halfway with an error.
+    const QString name = QStringLiteral("применение ко многим");
     try {
         run.Run();
     } catch (...) {
         sProgressBar1->setValue(0);
+        RecordSettingsStep(name, run.Changed());
         throw;
     }
     ShowPrintPreview();
     sProgressBar1->setValue(0);
+    RecordSettingsStep(name, run.Changed());
 }
 
 }  // namespace lisko

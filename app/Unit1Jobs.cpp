@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -58,8 +57,8 @@ QString ReasonOf(const std::exception& error) {
 
 }  // namespace
 
-// The two buttons sit in the free corner beside the right-hand tabs: the toolbar's row ends where
-// the right-hand pages begin.
+// The job buttons and the undo buttons sit in the free corner beside the right-hand tabs: the
+// toolbar's row ends where the right-hand pages begin.
 void TForm1::BuildJobButtons() {
     sSpeedButton9 = MakeJobButton("sSpeedButton9", QStringLiteral("Сохранить"),
                                   ToolbarPicture::SaveJob, QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -71,6 +70,7 @@ void TForm1::BuildJobButtons() {
     layout->setSpacing(0);
     layout->addWidget(sSpeedButton9);
     layout->addWidget(sSpeedButton10);
+    BuildHistoryButtons(*layout);
     sPageControl1->setCornerWidget(corner, Qt::TopRightCorner);
 }
 
@@ -205,14 +205,7 @@ QString TForm1::ImportJobPhoto(const JobPhoto& source) {
 // The layout panel shows the job's layout, the first photo is selected in the list and the
 // editor, and the preview is composed once for all of it.
 void TForm1::ShowOpenedJob(const PageLayout& layout) {
-    {
-        const QSignalBlocker rows(sSpinEdit7);
-        const QSignalBlocker columns(sSpinEdit8);
-        const QSignalBlocker order(sComboBox3);
-        sSpinEdit7->setValue(layout.rows);
-        sSpinEdit8->setValue(layout.columns);
-        sComboBox3->setCurrentIndex(static_cast<int>(layout.order));
-    }
+    SetLayoutControls(layout);
     if (photos_.Count() > 0) {
         fileView->setCurrentItem(fileView->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
         fileView->topLevelItem(0)->setSelected(true);

@@ -98,7 +98,9 @@ void ApplyToMany::TakeFirst() {
         throw;
     }
     // A photo removed, or changed in the editor since its start, keeps what it has now.
-    if (photos_.IndexOfPhoto(first.photo) && *first.photo == first.before) {
+    const std::optional<int> index = photos_.IndexOfPhoto(first.photo);
+    if (index && *first.photo == first.before) {
+        changed_.push_back({photos_.Entry(*index).id, first.before, first.photo->Thumbnail});
         static_cast<TLiskoData&>(*first.photo) = std::move(applied.parameters);
         first.photo->Thumbnail = std::move(applied.thumbnail);
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "editor/PhotoState.h"
 #include "list/PhotoList.h"
 #include "photo/Lisko.h"
 
@@ -82,6 +83,8 @@ public:
     // the workers' results drive. Throws what a photo's work threw; the photos after it stay as
     // they were.
     void Run();
+    // The photos the run has changed so far, each as it was just before: one step to undo.
+    const std::vector<PhotoState>& Changed() const { return changed_; }
 
 private:
     struct Started {
@@ -103,6 +106,7 @@ private:
     int next_ = 0;
     bool sourceGone_ = false;
     std::deque<Started> started_;
+    std::vector<PhotoState> changed_;
     QThreadPool workers_;
 };
 

@@ -39,10 +39,11 @@ QSpinBox* SpinEdit(QWidget* parent, const char* name, const QString& caption, co
 }
 
 QComboBox* ComboBox(QWidget* parent, const char* name, const QString& caption, const QRect& place,
-                    const QStringList& items, int index) {
+                    Setting setting, int index) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
-    combo->addItems(items);
+    for (const char* item : Describe(setting).captions)
+        combo->addItem(QString::fromUtf8(item));
     combo->setCurrentIndex(index);
     combo->setGeometry(place);
     Caption(parent, caption, place.left(), place.top());
@@ -92,13 +93,10 @@ std::size_t Row(Setting setting) {
 EditorPanel::EditorPanel(QWidget* tab) : tab_(tab) {
     sGroupBox1 = GroupBox(tab, "sGroupBox1", QStringLiteral("Изображение"), {8, 0, 209, 89});
     sComboBox2 = ComboBox(sGroupBox1, "sComboBox2", QStringLiteral("Тип:"), {32, 16, 73, 21},
-                          {QStringLiteral("Цветное"), QStringLiteral("Ч/Б")},
-                          Describe(Setting::Type).defaultValue);
+                          Setting::Type, Describe(Setting::Type).defaultValue);
     // No rotation is chosen until a photo is.
     sComboBox1 = ComboBox(sGroupBox1, "sComboBox1", QStringLiteral("Поворот:"), {56, 40, 49, 21},
-                          {QStringLiteral("Нет"), QStringLiteral("+90"), QStringLiteral("-90 "),
-                           QStringLiteral("180")},
-                          -1);
+                          Setting::Rotation, -1);
     sSpinEdit1 = SpinEdit(sGroupBox1, "sSpinEdit1", QStringLiteral("Яркость"), {160, 16, 41, 21},
                           Setting::Brightness, Describe(Setting::Brightness).defaultValue);
     sSpinEdit2 = SpinEdit(sGroupBox1, "sSpinEdit2", QStringLiteral("Контраст"), {160, 40, 41, 21},
@@ -184,6 +182,10 @@ ControlValues EditorPanel::Values() const {
     return values;
 }
 
+QSpinBox* EditorPanel::SpinOf(Setting setting) const {
+    return spins_[Row(setting)];
+}
+
 void EditorPanel::ShowEdgeCursor(std::optional<Edge> edge) {
     if (!edge) {
         Image1->setCursor(Qt::SizeAllCursor);
@@ -214,6 +216,11 @@ void EditorPanel::ShowCropEdge(const EdgeCrop& crop, QPoint at) {
 
 void EditorPanel::HideCropEdge() {
     sLabelCropEdge->hide();
+}
+
+bool EditorPanel::TypedInto(Setting setting) const {
+    const QSpinBox* spin = spins_[Row(setting)];
+    return spin && spin->hasFocus();
 }
 
 void EditorPanel::Show(const ControlValues& values) {

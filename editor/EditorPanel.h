@@ -32,7 +32,7 @@ public:
     ControlValues Values() const;
     void Show(const ControlValues& values);
     // The spin box of a setting that has one.
-    QSpinBox* SpinOf(Setting setting) const { return spins_[static_cast<std::size_t>(setting)]; }
+    QSpinBox* SpinOf(Setting setting) const;
 
     // The pointer over the picture shows the way a crop edge under it moves, else the way the
     // left button scrolls.
@@ -41,6 +41,9 @@ public:
     // kept inside the box; hidden once the drag ends.
     void ShowCropEdge(const EdgeCrop& crop, QPoint at);
     void HideCropEdge();
+    // Whether the setting's spin box has the keyboard: its changes are then typing or arrow
+    // repeats, which make one step of the undo history.
+    bool TypedInto(Setting setting) const;
 
     QGroupBox* sGroupBox1;             // "Изображение"
     QComboBox* sComboBox2;             // type

@@ -64,9 +64,16 @@ std::optional<int> PhotoList::IndexOfPhoto(const TLisko* photo) const {
     return std::nullopt;
 }
 
+TLisko* PhotoList::PhotoWithId(PhotoId id) const {
+    for (const PhotoEntry& entry : entries_) {
+        if (entry.id == id) return entry.photo.get();
+    }
+    return nullptr;
+}
+
 void PhotoList::Insert(int index, const QString& path, std::unique_ptr<TLisko> photo) {
     entries_.insert(entries_.begin() + index,
-                    PhotoEntry{NamePart(path), DirectoryPart(path), std::move(photo)});
+                    PhotoEntry{NamePart(path), DirectoryPart(path), std::move(photo), nextId_++});
 }
 
 void PhotoList::Remove(int index) {

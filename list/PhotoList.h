@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,11 +10,16 @@
 
 namespace lisko {
 
+// Names a photo of a list for as long as the list lives: no later photo is given the number of
+// one removed, so whatever keeps it (the undo history) never reaches another photo by it.
+using PhotoId = std::uint64_t;
+
 // One photo on the list: where it came from and the photo item it owns.
 struct PhotoEntry {
     QString name;       // file name with extension, column "Имя"
     QString directory;  // up to and including the last delimiter, column "Путь"
     std::unique_ptr<TLisko> photo;
+    PhotoId id = 0;
 
     QString FullPath() const { return directory + name; }
 };
@@ -33,6 +39,8 @@ public:
     int InsertPosition(const QString& path) const;
     // Index of the entry that owns photo, if any.
     std::optional<int> IndexOfPhoto(const TLisko* photo) const;
+    // The photo with that id, or none once it has been removed.
+    TLisko* PhotoWithId(PhotoId id) const;
 
     void Insert(int index, const QString& path, std::unique_ptr<TLisko> photo);
     // Destroys the entry's photo item (deleting its working copy), then the entry.
@@ -40,6 +48,7 @@ public:
 
 private:
     std::vector<PhotoEntry> entries_;
+    PhotoId nextId_ = 1;
 };
 
 // Case-sensitive comparison by UTF-16 code units; a prefix sorts first.

@@ -22,6 +22,7 @@ struct PageLayout {
         return rows >= 1 && rows <= kLargestGrid && columns >= 1 && columns <= kLargestGrid;
     }
     std::int64_t CellsPerPage() const { return HasCells() ? std::int64_t{rows} * columns : 0; }
+    bool operator==(const PageLayout&) const = default;
 };
 
 // Slots number the cells of all pages from 0, page after page. Every slot that is a multiple of

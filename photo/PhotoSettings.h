@@ -33,6 +33,11 @@ inline constexpr int kLargestCrop = 50;  // per edge, percent
 // The names a setting that is a choice is written with; the index is the stored number.
 inline constexpr std::array<const char*, 2> kTypeNames{"colour", "bw"};
 
+// The items the window's lists show for the choices, by stored number. The blank after "-90" is
+// the list's own.
+inline constexpr std::array<const char*, 2> kTypeCaptions{"Цветное", "Ч/Б"};
+inline constexpr std::array<const char*, 4> kRotationCaptions{"Нет", "+90", "-90 ", "180"};
+
 struct SettingDescription {
     Setting setting;
     std::int32_t TLiskoData::*field;
@@ -49,6 +54,11 @@ struct SettingDescription {
     // The names a choice is written with in the job file and on the command line; empty for a
     // number.
     std::span<const char* const> choices;
+    // In the window: what a change of the setting is called in the undo buttons' tooltips, the
+    // unit written after its value, and the items its list shows when it is a choice.
+    const char* stepName;
+    const char* unit;
+    std::span<const char* const> captions;
 };
 
 inline constexpr std::array<SettingDescription, 8> kPhotoSettings{{
@@ -61,9 +71,12 @@ inline constexpr std::array<SettingDescription, 8> kPhotoSettings{{
      "",
      "rotation",
      "",
-     {}},
+     {},
+     "поворот",
+     "",
+     kRotationCaptions},
     {Setting::Type, &TLiskoData::ImageType, 0, 1, 0, SettingGroup::Type, "", "type", "type",
-     kTypeNames},
+     kTypeNames, "тип", "", kTypeCaptions},
     {Setting::Brightness,
      &TLiskoData::Brightness,
      -kLargestStep,
@@ -73,6 +86,9 @@ inline constexpr std::array<SettingDescription, 8> kPhotoSettings{{
      "",
      "brightness",
      "brightness",
+     {},
+     "яркость",
+     "",
      {}},
     {Setting::Contrast,
      &TLiskoData::Contrast,
@@ -83,6 +99,9 @@ inline constexpr std::array<SettingDescription, 8> kPhotoSettings{{
      "",
      "contrast",
      "contrast",
+     {},
+     "контраст",
+     "",
      {}},
     {Setting::CropLeft,
      &TLiskoData::CropLeft,
@@ -93,6 +112,9 @@ inline constexpr std::array<SettingDescription, 8> kPhotoSettings{{
      "crop",
      "left",
      "crop",
+     {},
+     "подрезка слева",
+     " %",
      {}},
     {Setting::CropRight,
      &TLiskoData::CropRight,
@@ -103,6 +125,9 @@ inline constexpr std::array<SettingDescription, 8> kPhotoSettings{{
      "crop",
      "right",
      "crop",
+     {},
+     "подрезка справа",
+     " %",
      {}},
     {Setting::CropTop,
      &TLiskoData::CropTop,
@@ -113,6 +138,9 @@ inline constexpr std::array<SettingDescription, 8> kPhotoSettings{{
      "crop",
      "top",
      "crop",
+     {},
+     "подрезка сверху",
+     " %",
      {}},
     {Setting::CropBottom,
      &TLiskoData::CropBottom,
@@ -123,6 +151,9 @@ inline constexpr std::array<SettingDescription, 8> kPhotoSettings{{
      "crop",
      "bottom",
      "crop",
+     {},
+     "подрезка снизу",
+     " %",
      {}},
 }};
 

@@ -155,6 +155,23 @@ INSTANTIATE_TEST_SUITE_P(Scopes, ApplyScopes,
                                            ScopeCase{"Even", ApplyScope::ScopeEven, {1, 3}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The run reports the photos it changed, each with its settings and thumbnail just before: what
+// undoing it puts back.
+TEST_F(ApplyRun, ReportsTheChangedPhotosAsTheyWereBefore) {
+    const test::RasterThreadsScope threads(2);
+    std::vector<TLisko*> all;
+    for (int i = 0; i < kPhotos; ++i)
+        all.push_back(&Photo(i));
+    const std::vector<PhotoState> before = StatesOf(list_, all);
+    ApplyRequest request;
+    request.flags = ApplyFlag::ApplyTone;
+    request.scope = ApplyScope::ScopeOdd;
+    ApplyToMany run(list_, source_, request, [](int) {});
+    run.Run();
+    EXPECT_EQ(run.Changed(), (std::vector<PhotoState>{before[0], before[2], before[4]}));
+    EXPECT_NE(StatesOf(list_, all), before);
+}
+
 TEST_F(ApplyRun, NothingInScopeReportsNothing) {
     while (list_.Count() > 1)
         list_.Remove(1);
