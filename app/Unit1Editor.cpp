@@ -30,6 +30,7 @@
 #include "editor/Unit2.h"
 #include "identity/SettingsStore.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorMessages.h"
 
 namespace lisko {
 
@@ -207,7 +208,8 @@ void TForm1::ShowPhotoInEditor(TLisko* photo) {
         photo->Straighten = straightened;
         QImage rendering;
         try {
-            rendering = photo->Render(false);
+            rendering = While(Action::ShowPhoto, photo->SourceFile,
+                              [photo] { return photo->Render(false); });
         } catch (...) {
             photo->Straighten = flag;
             throw;
