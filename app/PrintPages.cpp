@@ -4,6 +4,7 @@
 
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorMessages.h"
 
 namespace lisko {
 
@@ -25,10 +26,12 @@ void PrintPages(QWidget* parent, int pageCount, const PageComposer& compose) {
     // Each copy is a job of its own; the printer must not multiply them again.
     printer.setCopyCount(1);
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        PrintCopiesToFile(printer, range, copies, compose);
+        While(Action::PrintToFile, printer.outputFileName(),
+              [&] { PrintCopiesToFile(printer, range, copies, compose); });
         return;
     }
-    PrintCopies(printer, range, copies, compose);
+    While(Action::PrintToPrinter, printer.printerName(),
+          [&] { PrintCopies(printer, range, copies, compose); });
 }
 
 }  // namespace lisko

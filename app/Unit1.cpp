@@ -53,6 +53,7 @@
 #include "photo/ScratchDirectory.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorMessages.h"
 #include "update/Update.h"
 
 namespace lisko {
@@ -547,7 +548,8 @@ bool TForm1::ImportInOrder(const QStringList& files) {
         const QString& path = files[i];
         if (!HasPhotoExtension(path) || photos_.IndexOfPath(path)) continue;
         // A failed import throws here: the batch ends with its error, the later photos go.
-        std::unique_ptr<TLisko> photo = batch.Take(i);
+        std::unique_ptr<TLisko> photo =
+            While(Action::OpenPhoto, path, [&] { return batch.Take(i); });
         const int index = photos_.InsertPosition(path);
         photos_.Insert(index, path, std::move(photo));
         InsertEntryRow(index);

@@ -33,6 +33,7 @@
 #include "identity/SettingsStore.h"
 #include "photo/Content.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorMessages.h"
 
 namespace lisko {
 
@@ -218,7 +219,8 @@ void TForm1::ShowPhotoInEditor(TLisko* photo) {
         photo->Straighten = straightened;
         QImage rendering;
         try {
-            rendering = photo->Render(false);
+            rendering = While(Action::ShowPhoto, photo->SourceFile,
+                              [photo] { return photo->Render(false); });
         } catch (...) {
             photo->Straighten = flag;
             throw;

@@ -19,6 +19,7 @@
 #include "pages/JobFile.h"
 #include "raster/Jpeg.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorMessages.h"
 
 namespace lisko {
 
@@ -50,9 +51,12 @@ FileNameRequest JobFileRequest(const QString& title, const QString& selected) {
             selected};
 }
 
-// Why a photo could not be imported, with the decoder's own words where there are any.
+// Why a photo could not be imported: in Russian where its kind says, then the error's own text
+// with the decoder's words where there are any.
 QString ReasonOf(const std::exception& error) {
-    return QString::fromStdString(DescribeJpegError(error));
+    const QString reason = FaultReason(error);
+    const QString detail = QString::fromStdString(DescribeJpegError(error));
+    return reason.isEmpty() ? detail : reason + QStringLiteral(": ") + detail;
 }
 
 }  // namespace
@@ -97,7 +101,7 @@ void TForm1::SaveJobClick() {
     const QString path = CurrentDialogs().SaveFileName(
         this, JobFileRequest(QStringLiteral("Сохранить задание"), jobPath_));
     if (path.isEmpty()) return;
-    SaveJobFile(path, CurrentJob());
+    While(Action::SaveJob, path, [&] { SaveJobFile(path, CurrentJob()); });
     jobPath_ = path;
 }
 
@@ -111,7 +115,7 @@ void TForm1::OpenJobClick() {
 void TForm1::OpenJobFile(const QString& path) {
     if (adding_) return;
     // A file that cannot be read changes nothing: its error goes to the standard error box.
-    const Job job = LoadJobFile(path);
+    const Job job = While(Action::OpenJob, path, [&] { return LoadJobFile(path); });
     if (photos_.Count() > 0 &&
         !CurrentDialogs().Ask(this, QStringLiteral("Открыть"),
                               QStringLiteral("Заменить снимки списка снимками задания «%1»?")

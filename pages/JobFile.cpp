@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <span>
 
@@ -243,12 +244,18 @@ PageLayout ReadLayout(const Fields& job) {
 // Checked before anything else, so that any other JSON document reads as "not a job file" and a
 // newer job as newer, not as a list of faults.
 void CheckFormatAndVersion(const QJsonObject& object) {
-    const auto fail = [](const QString& problem) { return JobFileError(problem.toStdString()); };
+    const auto fail = [](const QString& problem, FileFault fault = FileFault::Damaged) {
+        return JobFileError(problem.toStdString(), fault);
+    };
     const QJsonValue format = object.value(QLatin1String("format"));
-    if (format.isUndefined()) throw fail(QStringLiteral("not a job file: \"format\" is missing"));
+    if (format.isUndefined()) {
+        throw fail(QStringLiteral("not a job file: \"format\" is missing"),
+                   FileFault::UnknownFormat);
+    }
     if (format != QJsonValue(QLatin1String(kJobFormatName))) {
         throw fail(QStringLiteral("not a job file: \"format\" is %1, not \"%2\"")
-                       .arg(Describe(format), QLatin1String(kJobFormatName)));
+                       .arg(Describe(format), QLatin1String(kJobFormatName)),
+                   FileFault::UnknownFormat);
     }
     const QJsonValue version = object.value(QLatin1String("version"));
     const double number = version.toDouble();
@@ -261,7 +268,8 @@ void CheckFormatAndVersion(const QJsonObject& object) {
         throw fail(QStringLiteral("the job was saved by a newer program (format version %1); "
                                   "this one reads version %2")
                        .arg(Describe(version))
-                       .arg(kJobFormatVersion));
+                       .arg(kJobFormatVersion),
+                   FileFault::TooNew);
     }
 }
 
@@ -414,9 +422,11 @@ Job JobFromJson(const QByteArray& text, const QString& folder) {
         throw JobFileError(QStringLiteral("not a job file: not JSON (%1 at character %2)")
                                .arg(parseError.errorString())
                                .arg(parseError.offset)
-                               .toStdString());
+                               .toStdString(),
+                           FileFault::UnknownFormat);
     }
-    if (!document.isObject()) throw JobFileError("not a job file: not a JSON object");
+    if (!document.isObject())
+        throw JobFileError("not a job file: not a JSON object", FileFault::UnknownFormat);
     const QJsonObject root = document.object();
     CheckFormatAndVersion(root);
 
@@ -439,33 +449,44 @@ void SaveJobFile(const QString& path, const Job& job) {
     } catch (const JobFileError& e) {
         throw JobFileError(QStringLiteral("%1: cannot save the job: %2")
                                .arg(path, QString::fromUtf8(e.what()))
-                               .toStdString());
+                               .toStdString(),
+                           FileFault::Other);
     }
     try {
         WriteWholeFile(path, text);
     } catch (const WriteError& e) {
         throw JobFileError(
-            QStringLiteral("%1: cannot save the job: %2").arg(path, e.Reason()).toStdString());
+            QStringLiteral("%1: cannot save the job: %2").arg(path, e.Reason()).toStdString(),
+            e.Fault());
     }
 }
 
 Job LoadJobFile(const QString& path) {
     QFile file(path);
-    const auto fail = [&path](const QString& problem) {
-        return JobFileError((path + QStringLiteral(": ") + problem).toStdString());
+    const auto fail = [&path](const QString& problem, FileFault fault) {
+        return JobFileError((path + QStringLiteral(": ") + problem).toStdString(), fault);
     };
-    if (!file.open(QIODevice::ReadOnly)) throw fail(file.errorString());
+    // errno says why the system refused the file; it is cleared first, so that a refusal of Qt's
+    // own reads as Other. Qt opens a folder and only then refuses it, without an errno.
+    const auto refused = [&file] {
+        const FileFault fault = FaultOfErrno(errno);  // before looking at the folder sets errno
+        return QFileInfo(file.fileName()).isDir() ? FileFault::NotAFile : fault;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) throw fail(file.errorString(), refused());
+    errno = 0;
     const QByteArray text = file.read(kLargestJobFile + 1);
-    if (file.error() != QFileDevice::NoError) throw fail(file.errorString());
+    if (file.error() != QFileDevice::NoError) throw fail(file.errorString(), refused());
     if (text.size() > kLargestJobFile) {
-        throw fail(QStringLiteral("not a job file: larger than %1 bytes").arg(kLargestJobFile));
+        throw fail(QStringLiteral("not a job file: larger than %1 bytes").arg(kLargestJobFile),
+                   FileFault::UnknownFormat);
     }
     try {
         Job job = JobFromJson(text, QFileInfo(path).absolutePath());
         CheckSheetsFit(job);
         return job;
     } catch (const JobFileError& e) {
-        throw fail(QString::fromUtf8(e.what()));
+        throw fail(QString::fromUtf8(e.what()), e.Fault());
     }
 }
 

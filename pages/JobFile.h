@@ -8,6 +8,7 @@
 #include "pages/PageLayout.h"
 #include "photo/Lisko.h"
 #include "photo/PhotoSettings.h"
+#include "raster/FileFault.h"
 
 namespace lisko {
 
@@ -29,10 +30,17 @@ struct Job {
 };
 
 // A job file that cannot be read or written. The text names the field and the photo's position
-// (1-based, as the photos stand in the file).
+// (1-based, as the photos stand in the file). A field the program would not have written makes
+// the file Damaged; the fault says otherwise when the file is no job at all, a newer one, or could
+// not be read or written.
 class JobFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit JobFileError(const std::string& message, FileFault fault = FileFault::Damaged)
+        : std::runtime_error(message), fault_(fault) {}
+    FileFault Fault() const { return fault_; }
+
+private:
+    FileFault fault_;
 };
 
 // The photo's source file and settings, and the settings put back into a photo item (its paths

@@ -36,10 +36,11 @@ bool EndsAsAPdf(QFile& file) {
 
 // Qt's PDF output reports no failed write, so a document found cut short is explained by its
 // disk: full, or failing in some way the system did not tell.
-QString WhyIncomplete(const QFileInfo& target) {
-    if (QStorageInfo(target.absolutePath()).bytesAvailable() == 0)
-        return QString::fromLocal8Bit(std::strerror(ENOSPC));
-    return QStringLiteral("the document came out incomplete");
+WriteError Incomplete(const QString& output) {
+    if (QStorageInfo(QFileInfo(output).absolutePath()).bytesAvailable() == 0)
+        return WriteError(output, QString::fromLocal8Bit(std::strerror(ENOSPC)),
+                          FileFault::DiskFull);
+    return WriteError(output, QStringLiteral("the document came out incomplete"));
 }
 
 }  // namespace
@@ -104,7 +105,8 @@ void PrintCopiesToFile(QPrinter& printer, const PageRange& range, int copies,
     const QFileInfo target(output);
     QTemporaryFile partial(
         target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!partial.open()) throw WriteError(output, partial.errorString());
+    errno = 0;
+    if (!partial.open()) throw WriteError(output, partial.errorString(), FaultOfErrno(errno));
     partial.close();
 
     std::vector<int> indices;
@@ -121,7 +123,7 @@ void PrintCopiesToFile(QPrinter& printer, const PageRange& range, int copies,
         throw;
     }
     printer.setOutputFileName(output);
-    if (!partial.open() || !EndsAsAPdf(partial)) throw WriteError(output, WhyIncomplete(target));
+    if (!partial.open() || !EndsAsAPdf(partial)) throw Incomplete(output);
     partial.close();
 
     // A new file's permissions: what the user's umask leaves of read and write for all.
@@ -131,7 +133,10 @@ void PrintCopiesToFile(QPrinter& printer, const PageRange& range, int copies,
     const std::filesystem::path from = partial.fileName().toStdString();
     std::filesystem::permissions(from, static_cast<std::filesystem::perms>(0666 & ~mask), error);
     if (!error) std::filesystem::rename(from, target.absoluteFilePath().toStdString(), error);
-    if (error) throw WriteError(output, QString::fromStdString(error.message()));
+    if (error) {
+        throw WriteError(output, QString::fromStdString(error.message()),
+                         FaultOfErrno(error.value()));
+    }
     partial.setAutoRemove(false);
 }
 

@@ -4,20 +4,27 @@
 #include <QSaveFile>
 #include <QString>
 #include <stdexcept>
+#include <string>
+
+#include "raster/FileFault.h"
 
 namespace lisko {
 
-// A file that could not be written whole: "cannot write NAME: REASON". The name and the system's
-// reason stay at hand for messages worded otherwise.
+// A file that could not be written whole: "cannot write NAME: REASON", or a text of its own. The
+// name, the system's reason and the fault stay at hand for messages worded otherwise.
 class WriteError : public std::runtime_error {
 public:
-    WriteError(const QString& fileName, const QString& reason);
+    WriteError(const QString& fileName, const QString& reason, FileFault fault = FileFault::Other);
+    WriteError(const std::string& message, const QString& fileName, const QString& reason,
+               FileFault fault);
     const QString& FileName() const { return fileName_; }
     const QString& Reason() const { return reason_; }
+    FileFault Fault() const { return fault_; }
 
 private:
     QString fileName_;
     QString reason_;
+    FileFault fault_;
 };
 
 // The one way a file is written whole. The bytes go to a temporary file beside the name, which

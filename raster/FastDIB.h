@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "raster/FileFault.h"
+
 namespace lisko {
 
 // A colour in the byte order of a 24-bit pixel.
@@ -35,11 +37,22 @@ struct PaletteEntry {
 
 using Palette256 = std::array<PaletteEntry, 256>;
 
-// Every failure of a raster operation. The text starts with the operation's name.
+// Every failure of a raster operation. The text starts with the operation's name. A failure to
+// read a file also keeps the file and why, for messages worded otherwise.
 class RasterError : public std::runtime_error {
 public:
     RasterError(std::string_view operation, std::string_view problem);
     explicit RasterError(const std::string& message) : std::runtime_error(message) {}
+    RasterError(const std::string& message, std::filesystem::path file, FileFault fault)
+        : std::runtime_error(message), file_(std::move(file)), fault_(fault) {}
+
+    // Empty, and Other, for a failure that concerns no file.
+    const std::filesystem::path& File() const { return file_; }
+    FileFault Fault() const { return fault_; }
+
+private:
+    std::filesystem::path file_;
+    FileFault fault_ = FileFault::Other;
 };
 
 // Pixel memory arrives zeroed (raster/PixelBlocks.h), so row padding is defined for whoever reads

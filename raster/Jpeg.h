@@ -11,18 +11,17 @@
 namespace lisko {
 
 // libjpeg refused the data. The text is "JPEG error #N" with libjpeg's message number; the
-// library's own words and the file stay available for messages that can say more.
+// library's own words and the file stay available for messages that can say more. Data that does
+// not start as a JPEG is of an unknown format, any other refusal damage.
 class JpegError : public RasterError {
 public:
     JpegError(int code, std::string detail, std::filesystem::path file);
     int Code() const { return code_; }
     const std::string& Detail() const { return detail_; }
-    const std::filesystem::path& File() const { return file_; }
 
 private:
     int code_;
     std::string detail_;
-    std::filesystem::path file_;
 };
 
 // The text of an error for a message, with libjpeg's own words where there are any: "JPEG error

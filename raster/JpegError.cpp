@@ -1,13 +1,23 @@
 #include "raster/Jpeg.h"
 #include "raster/JpegErrorManager.h"
 
+#include <jerror.h>
+
 namespace lisko {
 
+namespace {
+
+FileFault FaultOfJpegCode(int code, const std::filesystem::path& file) {
+    if (file.empty()) return FileFault::Other;  // encoding: no file was read
+    return code == JERR_NO_SOI ? FileFault::UnknownFormat : FileFault::Damaged;
+}
+
+}  // namespace
+
 JpegError::JpegError(int code, std::string detail, std::filesystem::path file)
-    : RasterError("JPEG error #" + std::to_string(code)),
+    : RasterError("JPEG error #" + std::to_string(code), file, FaultOfJpegCode(code, file)),
       code_(code),
-      detail_(std::move(detail)),
-      file_(std::move(file)) {}
+      detail_(std::move(detail)) {}
 
 std::string DescribeJpegError(const std::exception& error) {
     if (const auto* jpeg = dynamic_cast<const JpegError*>(&error))

@@ -145,7 +145,9 @@ Outcome Decode(Decoder& d, std::FILE* file, TFastDIB& raster) {
 std::unique_ptr<std::FILE, FileCloser> OpenJpegFile(const std::filesystem::path& file) {
     std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(file.c_str(), "rb"));
     if (!handle) {
-        throw RasterError("Cannot open file \"" + file.string() + "\": " + std::strerror(errno));
+        const int code = errno;
+        throw RasterError("Cannot open file \"" + file.string() + "\": " + std::strerror(code),
+                          file, FaultOfErrno(code));
     }
     return handle;
 }
@@ -176,27 +178,29 @@ TFastDIB TFastDIB::LoadJpegFile(const std::filesystem::path& file) {
     TFastDIB raster;
     const Outcome outcome = Decode(*d, handle.get(), raster);
 
+    const auto refused = [&file](const std::string& problem, FileFault fault) {
+        return RasterError("LoadJpegFile: \"" + file.string() + "\" " + problem, file, fault);
+    };
+    const auto pixels = [&d] {
+        return std::to_string(d->cinfo.image_width) + " x " +
+               std::to_string(d->cinfo.image_height) + " pixels";
+    };
     switch (outcome) {
         case Outcome::Decoded:
             return raster;
         case Outcome::TooLarge:
-            throw RasterError("LoadJpegFile", "\"" + file.string() + "\" is " +
-                                                  std::to_string(d->cinfo.image_width) + " x " +
-                                                  std::to_string(d->cinfo.image_height) +
-                                                  " pixels, more than a photo may have");
+            throw refused("is " + pixels() + ", more than a photo may have", FileFault::TooLarge);
         case Outcome::JpegFailed:
             break;
     }
     // The only memory the decoder asks for beyond what it was given is the coefficient store.
     if (d->err.code == JERR_NO_BACKING_STORE || d->err.code == JERR_OUT_OF_MEMORY) {
-        throw RasterError("LoadJpegFile", "\"" + file.string() + "\" is " +
-                                              std::to_string(d->cinfo.image_width) + " x " +
-                                              std::to_string(d->cinfo.image_height) +
-                                              " pixels, more than the decoder may hold in memory");
+        throw refused("is " + pixels() + ", more than the decoder may hold in memory",
+                      FileFault::TooLarge);
     }
     if (d->tooManyScans) {
-        throw RasterError("LoadJpegFile", "\"" + file.string() + "\" has more than " +
-                                              std::to_string(kMaxScans) + " progressive scans");
+        throw refused("has more than " + std::to_string(kMaxScans) + " progressive scans",
+                      FileFault::Damaged);
     }
     throw JpegError(d->err.code, d->err.text, file);
 }

@@ -23,7 +23,7 @@ bool LiskoApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ShowStandardError(activeWindow(), error);
     } catch (...) {
-        ShowStandardError(activeWindow(), QStringLiteral("Unknown error"));
+        ShowStandardError(activeWindow(), QStringLiteral("Неизвестная ошибка"));
     }
     return false;
 }

@@ -4,8 +4,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "raster/Jpeg.h"
 #include "ui/Application.h"
+#include "ui/ErrorMessages.h"
 
 namespace lisko {
 
@@ -116,12 +116,7 @@ void ShowStandardError(QWidget* parent, const QString& message) {
 }
 
 void ShowStandardError(QWidget* parent, const std::exception& error) {
-    QString text = ErrorBoxText(QString::fromUtf8(error.what()));
-    // The decoder's message number alone does not say which file it could not read, nor why.
-    if (const std::string where = JpegFileAndWords(error); !where.empty())
-        text += QLatin1Char('\n') + ErrorBoxText(QString::fromStdString(where));
-    CurrentDialogs().ShowMessage(parent, QString::fromUtf8(ApplicationTitle), text,
-                                 QMessageBox::Critical);
+    ShowStandardError(parent, ErrorMessage(error));
 }
 
 }  // namespace lisko

@@ -84,9 +84,9 @@ private:
 // character sorts above ".".
 QString ErrorBoxText(const QString& message);
 
-// The application's standard error box: the error's text, the application title as caption,
-// an error icon and OK. Every error that leaves an event handler ends here. A decoder error adds
-// a second line naming the file and the decoder's own words.
+// The application's standard error box: the message's text, the application title as caption,
+// an error icon and OK. Every error that leaves an event handler ends here, told in Russian by
+// ErrorMessage (ui/ErrorMessages.h) where the program knows what went wrong.
 void ShowStandardError(QWidget* parent, const std::exception& error);
 void ShowStandardError(QWidget* parent, const QString& message);
 

@@ -20,6 +20,7 @@
 #include "photo/SaveFile.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorMessages.h"
 #include "update/ReplacementScript.h"
 #include "update/Unit4.h"
 #include "update/UpdateSystem.h"
@@ -117,8 +118,9 @@ void WaitForData(const QNetworkReply& reply, const TForm4& form) {
 }
 
 // The update's messages begin with the step that failed.
-std::runtime_error StepFailed(const char* step, const WriteError& error) {
-    return std::runtime_error(std::string(step) + ": " + error.what());
+WriteError StepFailed(const char* step, const WriteError& error) {
+    return WriteError(std::string(step) + ": " + error.what(), error.FileName(), error.Reason(),
+                      error.Fault());
 }
 
 void WriteReplacementScript(const QString& fileName, const QByteArray& script) {
@@ -160,7 +162,8 @@ bool InstallUpdate(TForm4& form, const QString& v, const QString& server) {
         // A setup program without its script would only lie about.
         if (downloaded) QFile::remove(setup);
         form.hide();
-        ShowStandardError(QApplication::activeWindow(), error);
+        ShowStandardError(QApplication::activeWindow(),
+                          ErrorMessage(Action::InstallUpdate, {}, error));
         return false;
     }
     if (!downloaded) return false;

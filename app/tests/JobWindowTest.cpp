@@ -320,7 +320,8 @@ private slots:
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QStringLiteral("Эти снимки задания не открыты:"));
         QCOMPARE(lines[1], Photo(QStringLiteral("gone.jpg")) + QStringLiteral(" — файл не найден"));
-        QVERIFY2(lines[2].startsWith(Photo(QStringLiteral("broken.jpg")) + " — JPEG error #"),
+        QVERIFY2(lines[2].startsWith(Photo(QStringLiteral("broken.jpg")) +
+                                     " — формат файла не поддерживается: JPEG error #"),
                  qPrintable(lines[2]));
         QCOMPARE(lines[3], Photo(QStringLiteral("notes.png")) +
                                QStringLiteral(" — не снимок JPEG (.jpg, .jpeg)"));

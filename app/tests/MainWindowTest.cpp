@@ -323,7 +323,10 @@ private slots:
         QCOMPARE(Column(Form().fileView, 0), QStringList{"a.jpg"});
         QCOMPARE(dialogs_.messages.size(), std::size_t{1});
         const FakeDialogs::Message& m = dialogs_.messages.front();
-        QVERIFY2(m.text.startsWith(QStringLiteral("JPEG error #")), qPrintable(m.text));
+        // In Russian first, with the decoder's error under it for the details.
+        QVERIFY2(m.text.startsWith(QStringLiteral("Не удалось открыть снимок «broken.jpg»")),
+                 qPrintable(m.text));
+        QVERIFY2(m.text.contains(QStringLiteral("\n\nJPEG error #")), qPrintable(m.text));
         QVERIFY(m.text.endsWith(QLatin1Char('.')));
         QCOMPARE(m.caption, QString::fromUtf8(ApplicationTitle));
         QCOMPARE(m.icon, QMessageBox::Critical);

@@ -587,8 +587,13 @@ private slots:
         ServeUpdate({OkResponse(SetupBytes(100))});
         Check();
         QCOMPARE(dialogs_.messages.size(), 1);
-        QVERIFY2(dialogs_.messages.front().startsWith("DownloadFile: cannot write " + ProgramDir() +
-                                                      "missing/LiskoSetup.exe: "),
+        // In Russian, with the step's own words under it.
+        QVERIFY2(dialogs_.messages.front().startsWith(
+                     QStringLiteral("Не удалось сохранить обновление в файл «LiskoSetup.exe»: "
+                                    "файл или папка не найдены.\n")),
+                 qPrintable(dialogs_.messages.front()));
+        QVERIFY2(dialogs_.messages.front().contains("\n\nDownloadFile: cannot write " +
+                                                    ProgramDir() + "missing/LiskoSetup.exe: "),
                  qPrintable(dialogs_.messages.front()));
         dialogs_.messages.clear();
         VerifyNothingChanged();
@@ -599,8 +604,12 @@ private slots:
         ServeUpdate({OkResponse(SetupBytes(100))});
         Check();
         QCOMPARE(dialogs_.messages.size(), 1);
-        QVERIFY2(dialogs_.messages.front().startsWith("CheckForUpdate: cannot write " +
-                                                      ProgramDir() + "LiskoSetup.sh: "),
+        QVERIFY2(dialogs_.messages.front().startsWith(
+                     QStringLiteral("Не удалось сохранить обновление в файл «LiskoSetup.sh»: на "
+                                    "месте файла находится папка.\n")),
+                 qPrintable(dialogs_.messages.front()));
+        QVERIFY2(dialogs_.messages.front().contains("\n\nCheckForUpdate: cannot write " +
+                                                    ProgramDir() + "LiskoSetup.sh: "),
                  qPrintable(dialogs_.messages.front()));
         QCOMPARE(ProgramDirEntries(), (QStringList{"LiskoSetup.sh", kProgramName}));
         QVERIFY(QFileInfo(ProgramDir() + "LiskoSetup.sh").isDir());
@@ -612,13 +621,17 @@ private slots:
     // the download, or after it, with no room left for the script.
     void fullProgramDirectoryLeavesNothing_data() {
         QTest::addColumn<int>("setupBytes");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("error");  // then the system's reason, in the user's language
-        QTest::newRow("setup") << 100000 << "DownloadFile: cannot write %1LiskoSetup.exe: ";
-        QTest::newRow("script") << 8192 << "CheckForUpdate: cannot write %1LiskoSetup.sh: ";
+        QTest::newRow("setup") << 100000 << "LiskoSetup.exe"
+                               << "DownloadFile: cannot write %1LiskoSetup.exe: ";
+        QTest::newRow("script") << 8192 << "LiskoSetup.sh"
+                                << "CheckForUpdate: cannot write %1LiskoSetup.sh: ";
     }
 
     void fullProgramDirectoryLeavesNothing() {
         QFETCH(int, setupBytes);
+        QFETCH(QString, file);
         QFETCH(QString, error);
         const QByteArray dir = QFile::encodeName(programDir_->path());
         const test::Tmpfs tmpfs(dir.toStdString());
@@ -642,9 +655,16 @@ private slots:
         ServeUpdate({OkResponse(SetupBytes(setupBytes))});
         Check();
         QCOMPARE(dialogs_.messages.size(), 1);
-        QVERIFY2(dialogs_.messages.front().startsWith(error.arg(ProgramDir())) &&
-                     dialogs_.messages.front().size() > error.arg(ProgramDir()).size(),
-                 qPrintable(dialogs_.messages.front()));
+        const QString message = dialogs_.messages.front();
+        QVERIFY2(message.startsWith(
+                     QStringLiteral("Не удалось сохранить обновление в файл «%1»: на диске не "
+                                    "хватает места.\n")
+                         .arg(file)),
+                 qPrintable(message));
+        const qsizetype details = message.indexOf(QStringLiteral("\n\n")) + 2;
+        QVERIFY2(details > 1 && message.mid(details).startsWith(error.arg(ProgramDir())) &&
+                     message.size() > details + error.arg(ProgramDir()).size(),
+                 qPrintable(message));
         QCOMPARE(ProgramDirEntries(), (QStringList{"filler", kProgramName}));
         QCOMPARE(ReadFile(ProgramFile()), QByteArray("old program"));
         QCOMPARE(system_.events, QStringList());
