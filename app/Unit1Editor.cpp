@@ -463,7 +463,10 @@ void TForm1::StraightenClick() {
     const bool on = sCheckBoxStraighten->isChecked();
     bool found = !on || CurrentPhoto->SheetCorners;
     try {
-        if (!found) found = CurrentPhoto->DetectSheetCorners();
+        if (!found) {
+            found = While(Action::EditPhoto, CurrentPhoto->SourceFile,
+                          [this] { return CurrentPhoto->DetectSheetCorners(); });
+        }
     } catch (...) {
         const QSignalBlocker blocker(sCheckBoxStraighten);
         sCheckBoxStraighten->setChecked(false);
@@ -506,14 +509,15 @@ void TForm1::TakeAutoResult() {
     // A photo removed meanwhile, or changed since the search began, keeps what it has; a failure
     // of the search (its working copy gone with the photo) is no news then either.
     if (!photo || !photos_.IndexOfPhoto(photo) || *photo != autoBefore_) return;
-    TLiskoData settings;
-    try {
-        settings = autoSearch_.result();
-    } catch (const QUnhandledException& e) {
-        // The search's own exception, as the standard error box describes it.
-        if (e.exception()) std::rethrow_exception(e.exception());
-        throw;
-    }
+    const TLiskoData settings = While(Action::EditPhoto, photo->SourceFile, [this] {
+        try {
+            return autoSearch_.result();
+        } catch (const QUnhandledException& e) {
+            // The search's own exception, as the standard error box describes it.
+            if (e.exception()) std::rethrow_exception(e.exception());
+            throw;
+        }
+    });
     ApplyAuto(*photo, settings);
 }
 

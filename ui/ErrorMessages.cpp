@@ -27,6 +27,9 @@ ActionWords WordsOf(Action action) {
             // photo again makes a new one.
             return {"Не удалось показать снимок «%1»",
                     "Удалите снимок из списка и добавьте его снова."};
+        case Action::EditPhoto:
+            return {"Не удалось изменить снимок «%1»",
+                    "Удалите снимок из списка и добавьте его снова."};
         case Action::OpenJob:
             return {"Не удалось открыть задание «%1»", nullptr};
         case Action::SaveJob:

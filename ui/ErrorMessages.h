@@ -11,6 +11,7 @@ namespace lisko {
 enum class Action {
     OpenPhoto,       // adding a photo to the list
     ShowPhoto,       // showing a photo of the list in the editor
+    EditPhoto,       // looking for a photo's sheet or writing
     OpenJob,         // reading a job file
     SaveJob,         // writing a job file
     PrintToFile,     // printing into a PDF file

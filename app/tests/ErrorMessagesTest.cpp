@@ -3,6 +3,7 @@
 // (what the command-line tool prints) under it for the details.
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -63,6 +64,7 @@ enum class Fault {
     PdfIntoMissingFolder,
     PrintWithoutWorkingCopy,
     EditorWithoutWorkingCopy,
+    StraightenWithoutWorkingCopy,
 };
 
 QByteArray JpegBytes(int width, int height, std::uint32_t seed) {
@@ -228,6 +230,15 @@ private:
                 Form().fileView->topLevelItem(1)->setSelected(true);
                 return workFile;
             }
+            case Fault::StraightenWithoutWorkingCopy: {
+                AddTwo();
+                Form().fileView->clearSelection();
+                Form().fileView->topLevelItem(1)->setSelected(true);
+                const QString workFile = WorkingCopyOfB();
+                QFile::remove(workFile);
+                Form().sCheckBoxStraighten->click();
+                return workFile;
+            }
         }
         return {};
     }
@@ -331,6 +342,12 @@ private slots:
             << Fault::EditorWithoutWorkingCopy
             << QStringLiteral(
                    "Не удалось показать снимок «b.jpg»: файл или папка не найдены.\n"
+                   "Удалите снимок из списка и добавьте его снова.")
+            << "Cannot open file \"%1\": No such file or directory";
+        QTest::newRow("straighten without a working copy")
+            << Fault::StraightenWithoutWorkingCopy
+            << QStringLiteral(
+                   "Не удалось изменить снимок «b.jpg»: файл или папка не найдены.\n"
                    "Удалите снимок из списка и добавьте его снова.")
             << "Cannot open file \"%1\": No such file or directory";
     }
